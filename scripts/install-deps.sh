@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package Lullbrook needs to build, run and test.
+# Idempotent: packages already present are skipped, and apt is only asked
+# when something is missing. Run as root (or through sudo).
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev libopenal-dev libpcg-cpp-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
+  # run: the OpenAL PulseAudio backend and fonts close to the chosen faces
+  libopenal1 fonts-liberation
+  # pictures
+  python3 python3-pil
+  # end-to-end tests: a display, a sound server, input and recording
+  xvfb xauth x11-utils xdotool pulseaudio pulseaudio-utils faketime sox
+  # benchmarks
+  hyperfine
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "install-deps: all ${#packages[@]} packages present"
+  exit 0
+fi
+
+sudo_cmd=()
+if ((EUID != 0)); then
+  sudo_cmd=(sudo)
+fi
+echo "install-deps: installing ${missing[*]}"
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"

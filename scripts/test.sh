@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: unit, offscreen and
+# end-to-end tests in the normal build, then the unit and offscreen tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh build
+(cd build && ctest --output-on-failure -j 2 --timeout 900)
+bash scripts/build.sh build-asan -DLULLBROOK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+(cd build-asan && ctest --output-on-failure -j 2 --timeout 900 -LE e2e)
