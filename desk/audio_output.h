@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace lullbrook {
+
+// Gain in hundredths of a decibel for a volume, clamped to 0..100 first:
+// 0 is silence (-10000), 100 is the written level (0), and 1..99 follow
+// trunc(2000 * log10(1000 * v)) - 10000.
+int32_t VolumeGain(int32_t volume);
+
+// The audio output: numbered sound slots, each holding a private copy of a
+// WAV image's samples and looping at its own volume and playback rate, mixed
+// by OpenAL Soft on its own thread. Operations on an empty slot do nothing.
+class AudioOutput {
+ public:
+  // OpenAudio: the default output device; nothing when none can be opened
+  // (there is no silent fallback).
+  static std::unique_ptr<AudioOutput> OpenAudio();
+  // The same mixer rendering into memory instead of a device, stereo 16-bit at
+  // `sample_rate`; RenderInto pulls the next frames. Used by tests and
+  // benchmarks.
+  static std::unique_ptr<AudioOutput> OpenLoopback(int32_t sample_rate = 44100);
+
+  // CloseAudio: frees every slot, then closes the device.
+  ~AudioOutput();
+
+  // Walks the chunks from byte 12, takes the format from "fmt " and the
+  // samples from "data", and loads them into `slot` (freeing what it held),
+  // silent, at the image's written rate. A malformed image or a format other
+  // than 16-bit PCM mono or stereo is refused: the slot stays empty and false
+  // is returned.
+  bool LoadSlot(int32_t slot, std::span<const uint8_t> image);
+  void FreeSlot(int32_t slot);
+  // Sets the volume as SetSlotVolume does, then starts from the first sample;
+  // loop 1 repeats the sound end to start without a gap.
+  void PlaySlot(int32_t slot, int32_t loop, int32_t volume);
+  // Pitch and speed together, from the current position, without a restart.
+  void SetSlotFrequency(int32_t slot, int32_t rate);
+  void SetSlotVolume(int32_t slot, int32_t volume);
+
+  bool IsSlotLoaded(int32_t slot) const;
+  bool IsSlotPlaying(int32_t slot) const;
+
+  // Loopback only: renders the next frames (interleaved left, right).
+  void RenderInto(std::span<int16_t> stereo_frames);
+
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+ private:
+  struct Device;
+  explicit AudioOutput(std::unique_ptr<Device> device);
+  std::unique_ptr<Device> device_;
+};
+
+}  // namespace lullbrook

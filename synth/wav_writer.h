@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace lullbrook {
+
+// The WAV image header is 44 bytes; sample i sits at byte 44 + 2i.
+inline constexpr int32_t kWavHeaderBytes = 44;
+inline constexpr int32_t kSampleRate = 44100;
+
+// Writes the low 8 bits of each character of `text` to consecutive bytes.
+void WriteTag(uint8_t* address, std::string_view text);
+// Writes bits 0-15 of `value`, low byte first.
+void WriteLe16(uint8_t* address, int32_t value);
+// Writes bits 0-31 of `value`, low byte first.
+void WriteLe32(uint8_t* address, int32_t value);
+// Writes the 44-byte header of a 16-bit mono PCM image at 44100 samples per
+// second holding `sample_count` samples, field by field in offset order.
+void WriteWavHeader(uint8_t* buffer, int32_t sample_count);
+
+// Stores sample `index` of an image as its low 16 bits.
+inline void StoreSample(uint8_t* buffer, int32_t index, int32_t value) {
+  WriteLe16(buffer + kWavHeaderBytes + 2 * index, value);
+}
+
+}  // namespace lullbrook
