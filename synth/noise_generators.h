@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+
+#include "synth/elapsed_clock.h"
+#include "synth/exact_arithmetic.h"
+#include "synth/sound_buffer.h"
+#include "synth/wav_writer.h"
+
+// The noise generators take their random source as a template parameter so
+// that the hot loops call the engine directly, and tests can script the draws.
+// A source offers Seed(uint32_t) and UniformInt(low, high), both bounds
+// included.
+
+namespace lullbrook {
+
+inline constexpr int32_t kWhiteNoiseLimit = 20 * kSampleRate;
+inline constexpr int32_t kBrownNoiseLimit = 100 * kSampleRate;
+
+// 32767 - r for r uniform in 1..65535: -32,768 to 32,766.
+template <typename Random>
+int32_t DrawWhiteValue(Random& random) {
+  return 32767 - random.UniformInt(1, 65535);
+}
+
+// 882,001 samples uniform over -32,766..32,766; the two lowest values are
+// redrawn. White noise needs no seam, so it ends by count alone.
+template <typename Random>
+int32_t GenerateWhiteNoise(uint8_t* buffer, Random& random) {
+  int32_t n = 0;
+  while (n <= kWhiteNoiseLimit) {
+    const int32_t w = DrawWhiteValue(random);
+    if (w <= -32767 || w >= 32767) continue;
+    StoreSample(buffer, n++, w);
+  }
+  return n;
+}
+
+// One step of the brownish blend: 3% of the way from q towards w, as
+// ((w - q) * 0.03) + q with each step rounded to double.
+inline int32_t BlendTowards(int32_t q, int32_t w) {
+  const double d = static_cast<double>(w - q) * 0.03;
+  const double t = d + q;
+  return RoundToEven(t);
+}
+
+// White noise through a one-pole smoothing blend, ending on a zero sample
+// after the 20 s limit so that the loop joins without a click. Should no zero
+// come before the block is full, the noise ends there instead of writing past
+// it.
+template <typename Random>
+int32_t GenerateBrownishNoise(uint8_t* buffer, Random& random) {
+  int32_t n = 0;
+  int32_t q = 0;
+  while (true) {
+    const int32_t b = BlendTowards(q, DrawWhiteValue(random));
+    StoreSample(buffer, n++, b);
+    if (n > kWhiteNoiseLimit && b == 0) return n;
+    if (n == SoundBuffer::kSampleCapacity) return n;
+    q = b;
+  }
+}
+
+// Keeps 1 - K of a drift draw: s - s * K, the product rounded to double, the
+// difference rounded to an integer.
+inline int32_t DampStep(int32_t s, double damping) {
+  const double kept = s * damping;
+  return RoundToEven(s - kept);
+}
+
+// A bounded random walk that swings between +14,000 and -14,000, with a soft
+// edge 200 wide below +-32,000, ending when it lands on 0 after the 100 s
+// limit. Seeded from the elapsed clock, so the first brown noise of a run is
+// the same every run. Should the walk not land on 0 before the block is full,
+// the noise ends there instead of writing past it.
+template <typename Random>
+int32_t GenerateBrownNoise(uint8_t* buffer, double damping, Random& random, ElapsedClock& clock) {
+  int32_t n = 0;
+  int32_t x = 0;
+  bool up = true;
+  random.Seed(static_cast<uint32_t>(clock.ReadMilliseconds()));
+  int32_t spread = random.UniformInt(700, 1600);
+  while (true) {
+    int32_t s = DampStep(random.UniformInt(0, spread), damping);
+    if (x + s > 14000) {
+      up = false;
+      spread = random.UniformInt(1500, 3000);
+    }
+    if (x + s < -14000) {
+      spread = random.UniformInt(1500, 3000);
+      up = true;
+    }
+    s = s + random.UniformInt(0, 2000) - 1000;
+    x = up ? x + s : x - s;
+    const int32_t margin = random.UniformInt(0, 200);
+    if (margin - 32000 < x && x < 32000 - margin) {
+      StoreSample(buffer, n++, x);
+      if (n > kBrownNoiseLimit && x == 0) return n;
+      if (n == SoundBuffer::kSampleCapacity) return n;
+    }
+  }
+}
+
+}  // namespace lullbrook
