@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "platform/toolkit_event.h"
+
+namespace lullbrook {
+
+// The toolkit's queue of user gestures, first in, first out. Bursts of the
+// same gesture (a dragged slider, timer ticks piling up behind a long
+// handler) collapse into one waiting event, since every handler reads the
+// control's current state anyway.
+class EventQueue {
+ public:
+  // Appends the event unless it equals the one waiting last.
+  void Push(const ToolkitEvent& event);
+  std::optional<ToolkitEvent> Take();
+  // Forgets the waiting events of a window that has been closed.
+  void DropWindow(int32_t window);
+  void Clear() { events_.clear(); }
+  bool IsEmpty() const { return events_.empty(); }
+
+ private:
+  std::deque<ToolkitEvent> events_;
+};
+
+}  // namespace lullbrook

@@ -1,0 +1,472 @@
+#include "platform/toolkit.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFont>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTextCursor>
+#include <QTimer>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/event_queue.h"
+#include "platform/gesture_filter.h"
+
+namespace lullbrook {
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Qt's plain-text widgets break lines at LF; a CR left before it would show.
+QString WithPlainLineBreaks(std::string_view text) {
+  return ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QByteArray BytesOf(std::span<const uint8_t> bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
+}
+
+Qt::WindowFlags FlagsFor(WindowStyle style) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style.minimise_box) flags |= Qt::WindowMinimizeButtonHint;
+  return flags;
+}
+
+// Places the outer frame at half the room the screen leaves, never above or
+// left of the screen's origin.
+void CentreOnScreen(QWidget* window) {
+  QScreen* screen = window->screen();
+  if (screen == nullptr) return;
+  const QRect area = screen->geometry();
+  const QSize outer = window->frameGeometry().size();
+  const int x = std::max(0, (area.width() - outer.width()) / 2);
+  const int y = std::max(0, (area.height() - outer.height()) / 2);
+  window->move(area.x() + x, area.y() + y);
+}
+
+}  // namespace
+
+class Toolkit::State {
+ public:
+  struct Control {
+    QWidget* widget;  // owned by its window
+    int32_t window;
+  };
+
+  State()
+      : filter([this](QObject* window) { OnCloseRequest(window); },
+               [this](QObject* view) { OnLeftClick(view); }) {}
+
+  void Raise(const ToolkitEvent& event) {
+    queue.Push(event);
+    if (waiting != nullptr) waiting->quit();
+  }
+
+  void RaiseControlEvent(int32_t control) {
+    auto found = controls.find(control);
+    if (found != controls.end()) Raise({EventKind::kControl, found->second.window, control});
+  }
+
+  void OnCloseRequest(QObject* window) {
+    for (const auto& [number, widget] : windows) {
+      if (widget.get() == window) Raise({EventKind::kCloseRequest, number, -1});
+    }
+  }
+
+  void OnLeftClick(QObject* view) {
+    for (const auto& [number, control] : controls) {
+      if (control.widget != view) continue;
+      // Copied first: the handler may close the window that holds the view.
+      auto handler = click_handlers.find(number);
+      std::function<void()> run =
+          handler != click_handlers.end() ? handler->second : std::function<void()>();
+      Raise({EventKind::kControl, control.window, number});
+      if (run) run();
+      return;
+    }
+  }
+
+  // The window controls go into: the one opened last that is still open.
+  QWidget* CurrentWindow(int32_t* number) {
+    for (auto it = open_order.rbegin(); it != open_order.rend(); ++it) {
+      auto found = windows.find(*it);
+      if (found != windows.end()) {
+        *number = *it;
+        return found->second.get();
+      }
+    }
+    return nullptr;
+  }
+
+  template <typename Widget, typename... Args>
+  Widget* Place(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
+                Args&&... args) {
+    int32_t window = -1;
+    QWidget* parent = CurrentWindow(&window);
+    if (parent == nullptr || controls.contains(control)) return nullptr;
+    auto* widget = new Widget(std::forward<Args>(args)..., parent);
+    widget->setGeometry(x, y, width, height);
+    widget->show();
+    controls[control] = Control{widget, window};
+    return widget;
+  }
+
+  template <typename Widget>
+  Widget* Find(int32_t control) const {
+    auto found = controls.find(control);
+    return found == controls.end() ? nullptr : qobject_cast<Widget*>(found->second.widget);
+  }
+
+  const QPixmap* Picture(int32_t picture) const {
+    auto found = pictures.find(picture);
+    return found == pictures.end() ? nullptr : &found->second;
+  }
+
+  std::map<int32_t, std::unique_ptr<QWidget>> windows;
+  std::vector<int32_t> open_order;
+  std::map<int32_t, Control> controls;
+  std::map<int32_t, std::function<void()>> click_handlers;
+  std::map<int32_t, QFont> fonts;
+  std::map<int32_t, QPixmap> pictures;
+  EventQueue queue;
+  QEventLoop* waiting = nullptr;
+  GestureFilter filter;
+};
+
+Toolkit::Toolkit() : state_(std::make_unique<State>()) {}
+
+Toolkit::~Toolkit() { ReleaseEverything(); }
+
+bool Toolkit::OpenWindow(int32_t window, int32_t x, int32_t y, int32_t inner_width,
+                         int32_t inner_height, std::string_view title, WindowStyle style) {
+  if (state_->windows.contains(window)) return false;
+  auto widget = std::make_unique<QWidget>(nullptr, FlagsFor(style));
+  widget->setWindowTitle(ToQString(title));
+  widget->setFixedSize(inner_width, inner_height);
+  widget->move(x, y);
+  state_->filter.WatchCloseRequests(widget.get());
+  widget->show();
+  CentreOnScreen(widget.get());
+  state_->open_order.push_back(window);
+  state_->windows[window] = std::move(widget);
+  return true;
+}
+
+bool Toolkit::IsWindowOpen(int32_t window) const { return state_->windows.contains(window); }
+
+void Toolkit::CloseWindow(int32_t window) {
+  auto found = state_->windows.find(window);
+  if (found == state_->windows.end()) return;
+  for (auto it = state_->controls.begin(); it != state_->controls.end();) {
+    if (it->second.window == window) {
+      state_->click_handlers.erase(it->first);
+      it = state_->controls.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  state_->windows.erase(found);  // destroys its controls and timers with it
+  std::erase(state_->open_order, window);
+  state_->queue.DropWindow(window);
+}
+
+int32_t Toolkit::InnerWidth(int32_t window) const {
+  QWidget* widget = WindowWidget(window);
+  return widget == nullptr ? 0 : widget->width();
+}
+
+int32_t Toolkit::InnerHeight(int32_t window) const {
+  QWidget* widget = WindowWidget(window);
+  return widget == nullptr ? 0 : widget->height();
+}
+
+void Toolkit::SetBackgroundColour(int32_t window, Colour colour) {
+  QWidget* widget = WindowWidget(window);
+  if (widget == nullptr) return;
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, QColor(colour.red, colour.green, colour.blue));
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+bool Toolkit::SetApplicationIcon(std::span<const uint8_t> icon_file) {
+  QByteArray bytes = BytesOf(icon_file);
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer, "ico");
+  QIcon icon;
+  for (int i = 0; i < reader.imageCount(); ++i) {
+    if (!reader.jumpToImage(i)) break;
+    QImage image = reader.read();
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
+  if (icon.isNull()) return false;
+  QApplication::setWindowIcon(icon);
+  return true;
+}
+
+void Toolkit::CreateDropDownList(int32_t control, int32_t x, int32_t y, int32_t width,
+                                 int32_t height) {
+  auto* list = state_->Place<QComboBox>(control, x, y, width, height);
+  if (list == nullptr) return;
+  list->setEditable(false);
+  list->setMaxVisibleItems(32);
+  QObject::connect(list, &QComboBox::currentIndexChanged,
+                   [this, control] { state_->RaiseControlEvent(control); });
+}
+
+void Toolkit::AppendListEntry(int32_t control, std::string_view text) {
+  auto* list = state_->Find<QComboBox>(control);
+  if (list == nullptr) return;
+  const QSignalBlocker quiet(list);
+  list->addItem(ToQString(text));
+}
+
+void Toolkit::CreateImageButton(int32_t control, int32_t x, int32_t y, int32_t width,
+                                int32_t height, int32_t picture) {
+  auto* button = state_->Place<QPushButton>(control, x, y, width, height);
+  if (button == nullptr) return;
+  QObject::connect(button, &QPushButton::clicked,
+                   [this, control] { state_->RaiseControlEvent(control); });
+  SetButtonPicture(control, picture);
+}
+
+void Toolkit::CreateTrackBar(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
+                             int32_t minimum, int32_t maximum) {
+  auto* slider = state_->Place<QSlider>(control, x, y, width, height, Qt::Horizontal);
+  if (slider == nullptr) return;
+  slider->setRange(minimum, maximum);
+  auto raise = [this, control] { state_->RaiseControlEvent(control); };
+  QObject::connect(slider, &QSlider::valueChanged, raise);
+  QObject::connect(slider, &QSlider::sliderReleased, raise);
+}
+
+void Toolkit::CreateStaticText(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
+                               std::string_view text) {
+  auto* label = state_->Place<QLabel>(control, x, y, width, height, ToQString(text));
+  if (label == nullptr) return;
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  label->setWordWrap(true);
+}
+
+void Toolkit::CreatePushButton(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
+                               std::string_view text) {
+  auto* button = state_->Place<QPushButton>(control, x, y, width, height, ToQString(text));
+  if (button == nullptr) return;
+  QObject::connect(button, &QPushButton::clicked,
+                   [this, control] { state_->RaiseControlEvent(control); });
+}
+
+void Toolkit::CreateSpinBox(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
+                            int32_t minimum, int32_t maximum) {
+  auto* spin = state_->Place<QSpinBox>(control, x, y, width, height);
+  if (spin == nullptr) return;
+  const QSignalBlocker quiet(spin);
+  spin->setRange(minimum, maximum);
+  spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QObject::connect(spin, &QSpinBox::valueChanged,
+                   [this, control] { state_->RaiseControlEvent(control); });
+}
+
+void Toolkit::CreateTextView(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height) {
+  auto* view = state_->Place<QPlainTextEdit>(control, x, y, width, height);
+  if (view == nullptr) return;
+  view->setReadOnly(true);
+  view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void Toolkit::InsertTextAtFirstLine(int32_t control, std::string_view text) {
+  auto* view = state_->Find<QPlainTextEdit>(control);
+  if (view == nullptr) return;
+  const QSignalBlocker quiet(view);
+  if (view->document()->isEmpty()) {
+    view->setPlainText(WithPlainLineBreaks(text));
+    return;
+  }
+  QTextCursor start(view->document());
+  start.movePosition(QTextCursor::Start);
+  start.insertText(WithPlainLineBreaks(text) + QLatin1Char('\n'));
+  view->moveCursor(QTextCursor::Start);
+}
+
+void Toolkit::CreateImageView(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
+                              int32_t picture) {
+  auto* view = state_->Place<QLabel>(control, x, y, width, height);
+  if (view == nullptr) return;
+  view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (const QPixmap* pixmap = state_->Picture(picture)) {
+    view->setPixmap(*pixmap);
+    view->resize(pixmap->size());
+  }
+  state_->filter.WatchLeftClicks(view);
+}
+
+void Toolkit::BindLeftClick(int32_t control, std::function<void()> handler) {
+  if (state_->Find<QLabel>(control) == nullptr) return;
+  state_->click_handlers[control] = std::move(handler);
+}
+
+std::string Toolkit::ControlText(int32_t control) const {
+  QString text;
+  if (auto* list = state_->Find<QComboBox>(control)) {
+    text = list->currentText();
+  } else if (auto* spin = state_->Find<QSpinBox>(control)) {
+    text = spin->text();
+  } else if (auto* button = state_->Find<QPushButton>(control)) {
+    text = button->text();
+  } else if (auto* view = state_->Find<QPlainTextEdit>(control)) {
+    text = view->toPlainText();
+  } else if (auto* label = state_->Find<QLabel>(control)) {
+    text = label->text();
+  }
+  return text.toStdString();
+}
+
+void Toolkit::SetControlText(int32_t control, std::string_view text) {
+  auto found = state_->controls.find(control);
+  if (found == state_->controls.end()) return;
+  const QSignalBlocker quiet(found->second.widget);
+  const QString value = ToQString(text);
+  if (auto* list = state_->Find<QComboBox>(control)) {
+    const int index = list->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) list->setCurrentIndex(index);
+  } else if (auto* spin = state_->Find<QSpinBox>(control)) {
+    if (auto* field = spin->findChild<QLineEdit*>()) field->setText(value);
+  } else if (auto* button = state_->Find<QPushButton>(control)) {
+    button->setText(value);
+  } else if (auto* view = state_->Find<QPlainTextEdit>(control)) {
+    view->setPlainText(WithPlainLineBreaks(text));
+  } else if (auto* label = state_->Find<QLabel>(control)) {
+    label->setText(value);
+  }
+}
+
+int32_t Toolkit::ControlState(int32_t control) const {
+  if (auto* slider = state_->Find<QSlider>(control)) return slider->value();
+  if (auto* spin = state_->Find<QSpinBox>(control)) return spin->value();
+  return 0;
+}
+
+void Toolkit::SetControlState(int32_t control, int32_t value) {
+  if (auto* slider = state_->Find<QSlider>(control)) {
+    const QSignalBlocker quiet(slider);
+    slider->setValue(value);
+  } else if (auto* spin = state_->Find<QSpinBox>(control)) {
+    const QSignalBlocker quiet(spin);
+    spin->setValue(value);
+  }
+}
+
+void Toolkit::EnableControl(int32_t control, bool enabled) {
+  if (QWidget* widget = ControlWidget(control)) widget->setEnabled(enabled);
+}
+
+void Toolkit::SetButtonPicture(int32_t control, int32_t picture) {
+  auto* button = state_->Find<QPushButton>(control);
+  const QPixmap* pixmap = state_->Picture(picture);
+  if (button == nullptr || pixmap == nullptr) return;
+  button->setIcon(QIcon(*pixmap));
+  button->setIconSize(pixmap->size());
+  button->repaint();
+}
+
+void Toolkit::FocusControl(int32_t control) {
+  if (QWidget* widget = ControlWidget(control)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool Toolkit::LoadFont(int32_t font, std::string_view face, int32_t points, bool bold) {
+  if (face.empty() || points <= 0) return false;
+  QFont loaded(ToQString(face), points, bold ? QFont::Bold : QFont::Normal);
+  loaded.setStyleHint(QFont::Monospace);
+  state_->fonts[font] = loaded;
+  return true;
+}
+
+bool Toolkit::IsFontLoaded(int32_t font) const { return state_->fonts.contains(font); }
+
+void Toolkit::SetControlFont(int32_t control, int32_t font) {
+  auto found = state_->fonts.find(font);
+  QWidget* widget = ControlWidget(control);
+  if (found != state_->fonts.end() && widget != nullptr) widget->setFont(found->second);
+}
+
+bool Toolkit::LoadPicture(int32_t picture, std::span<const uint8_t> icon_file) {
+  QImage image;
+  if (!image.loadFromData(BytesOf(icon_file), "ICO")) return false;
+  state_->pictures[picture] = QPixmap::fromImage(image);
+  return true;
+}
+
+bool Toolkit::IsPictureLoaded(int32_t picture) const { return state_->pictures.contains(picture); }
+
+void Toolkit::AddTimer(int32_t window, int32_t timer, int32_t period_ms) {
+  QWidget* owner = WindowWidget(window);
+  if (owner == nullptr) return;
+  auto* clock = new QTimer(owner);  // stops and goes with its window
+  QObject::connect(clock, &QTimer::timeout, [this, window, timer] {
+    state_->Raise({EventKind::kTimer, window, timer});
+  });
+  clock->start(period_ms);
+}
+
+void Toolkit::ShowMessageBox(std::string_view title, std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, ToQString(title), WithPlainLineBreaks(text), QMessageBox::Ok,
+                  WindowWidget(0));
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+ToolkitEvent Toolkit::WaitForEvent() {
+  while (state_->queue.IsEmpty()) {
+    QEventLoop loop;
+    state_->waiting = &loop;
+    loop.exec();
+    state_->waiting = nullptr;
+  }
+  return *state_->queue.Take();
+}
+
+std::optional<ToolkitEvent> Toolkit::TakeEventIfAny() {
+  QCoreApplication::processEvents();
+  return state_->queue.Take();
+}
+
+void Toolkit::ReleaseEverything() {
+  state_->click_handlers.clear();
+  state_->controls.clear();
+  state_->windows.clear();
+  state_->open_order.clear();
+  state_->pictures.clear();
+  state_->fonts.clear();
+  state_->queue.Clear();
+}
+
+QWidget* Toolkit::WindowWidget(int32_t window) const {
+  auto found = state_->windows.find(window);
+  return found == state_->windows.end() ? nullptr : found->second.get();
+}
+
+QWidget* Toolkit::ControlWidget(int32_t control) const {
+  auto found = state_->controls.find(control);
+  return found == state_->controls.end() ? nullptr : found->second.widget;
+}
+
+}  // namespace lullbrook

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/toolkit_event.h"
+
+class QWidget;
+
+namespace lullbrook {
+
+struct WindowStyle {
+  // Every window has a title bar with the window menu and a close box, and a
+  // fixed size; only the minimise box is optional.
+  bool minimise_box = false;
+};
+
+struct Colour {
+  uint8_t red;
+  uint8_t green;
+  uint8_t blue;
+};
+
+// The rest of the program addresses windows, controls, pictures, fonts and
+// timers by small numbers; this layer keeps the numbers' Qt objects to itself.
+//
+// Rules every operation keeps:
+// - Changes made by the program (setting a text, a position, a selection)
+//   raise no event; only the user's gestures do.
+// - A close request never closes a window by itself: it is queued as an event
+//   and the window stays until CloseWindow or ReleaseEverything.
+// - An event identical to the last one waiting in the queue is merged into it.
+// - Operations on a number that names nothing do nothing (getters answer ""
+//   or 0).
+// - Controls are created in the window opened last that is still open; their
+//   creation order is the order in which Tab moves the keyboard focus.
+//
+// A QApplication must exist for the Toolkit's whole life.
+class Toolkit {
+ public:
+  Toolkit();
+  ~Toolkit();  // ReleaseEverything
+  Toolkit(const Toolkit&) = delete;
+  Toolkit& operator=(const Toolkit&) = delete;
+
+  // --- Windows -------------------------------------------------------------
+  // Opens a top-level window whose inner area is width x height device pixels
+  // (the frame is added outside), shows it at once, and centres its outer
+  // frame on the screen (never at a negative position; x and y are where it
+  // would go otherwise). False when the number is in use or no window could be
+  // made.
+  bool OpenWindow(int32_t window, int32_t x, int32_t y, int32_t inner_width, int32_t inner_height,
+                  std::string_view title, WindowStyle style);
+  bool IsWindowOpen(int32_t window) const;
+  // Destroys the window and its controls at once; handlers bound to its
+  // controls are dropped, and so are its events still waiting in the queue.
+  void CloseWindow(int32_t window);
+  int32_t InnerWidth(int32_t window) const;
+  int32_t InnerHeight(int32_t window) const;
+  // Paints the parts of the window that no control covers.
+  void SetBackgroundColour(int32_t window, Colour colour);
+  // The icon every window shows, decoded from an icon file with one or more
+  // sizes. False when the bytes are not an icon.
+  bool SetApplicationIcon(std::span<const uint8_t> icon_file);
+
+  // --- Creating controls ---------------------------------------------------
+  // Non-editable list; the closed box is exactly `height` high and the
+  // dropped list shows every entry. Raises an event on each user change of
+  // the selection (mouse, or arrow keys on the closed box).
+  void CreateDropDownList(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height);
+  void AppendListEntry(int32_t control, std::string_view text);
+  // A push button whose face shows the picture centred; a click raises an event.
+  void CreateImageButton(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
+                         int32_t picture);
+  // Horizontal track bar; raises an event on every user step and once more
+  // when a drag ends.
+  void CreateTrackBar(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
+                      int32_t minimum, int32_t maximum);
+  // Text centred horizontally, starting at the top of the box.
+  void CreateStaticText(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
+                        std::string_view text);
+  // Text centred on the button; a click raises an event.
+  void CreatePushButton(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
+                        std::string_view text);
+  // Editable field with right-aligned decimal digits and up/down arrows that
+  // step by 1 within the range. Its changes raise events too.
+  void CreateSpinBox(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
+                     int32_t minimum, int32_t maximum);
+  // Read-only, word-wrapping, plain-text view with scroll bars when needed.
+  void CreateTextView(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height);
+  // If the view is empty the text becomes its whole content; otherwise the
+  // text and one line break go before the first line. LF and CR LF both count
+  // as one line break.
+  void InsertTextAtFirstLine(int32_t control, std::string_view text);
+  // Shows the picture at its top left corner and takes the picture's size.
+  // A left click raises a control event and runs the bound handler.
+  void CreateImageView(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
+                       int32_t picture);
+  // The handler runs at the moment of the left click, inside the toolkit's
+  // event delivery. Binding again replaces the handler (so binding the same
+  // one twice adds nothing). Dropped when the control's window closes.
+  void BindLeftClick(int32_t control, std::function<void()> handler);
+
+  // --- Using controls ------------------------------------------------------
+  // Drop-down list: the selected entry; static text, button: its caption;
+  // spin box: the text its field shows; text view: its whole content.
+  std::string ControlText(int32_t control) const;
+  // Drop-down list: selects the entry with exactly this text (nothing when
+  // none has it); other kinds: replaces the text shown. Raises no event.
+  void SetControlText(int32_t control, std::string_view text);
+  // Track bar: its position; spin box: its value.
+  int32_t ControlState(int32_t control) const;
+  // Raises no event. A spin box's field shows the value in decimal digits.
+  void SetControlState(int32_t control, int32_t value);
+  // Disabling a spin box disables its field and its arrows.
+  void EnableControl(int32_t control, bool enabled);
+  // Replaces an image button's picture; the button is redrawn at once.
+  void SetButtonPicture(int32_t control, int32_t picture);
+  void FocusControl(int32_t control);
+
+  // --- Fonts and pictures --------------------------------------------------
+  // A font by face name with a monospace style hint, so a machine without the
+  // face falls back to a monospace one. Points become pixels through the
+  // screen's vertical dots per inch.
+  bool LoadFont(int32_t font, std::string_view face, int32_t points, bool bold);
+  bool IsFontLoaded(int32_t font) const;
+  void SetControlFont(int32_t control, int32_t font);
+  // Decodes an icon file held in memory (its first image, with transparency).
+  // False, and nothing stored, when the bytes are not an icon.
+  bool LoadPicture(int32_t picture, std::span<const uint8_t> icon_file);
+  bool IsPictureLoaded(int32_t picture) const;
+
+  // --- Timer, message box, event queue -------------------------------------
+  // A timer event (window, timer) after each period until the window closes.
+  void AddTimer(int32_t window, int32_t timer, int32_t period_ms);
+  // Modal, one OK button, no icon, owned by window 0 when it is open; returns
+  // when the user dismisses it. CR LF in the text is one line break.
+  void ShowMessageBox(std::string_view title, std::string_view text);
+  // Blocks, without polling, until an event is queued, and takes it.
+  ToolkitEvent WaitForEvent();
+  // Delivers what the system has ready without waiting, then takes the next
+  // queued event if there is one.
+  std::optional<ToolkitEvent> TakeEventIfAny();
+
+  // Destroys every window with its controls, every picture and every font.
+  void ReleaseEverything();
+
+  // The Qt widget behind a window or control number, or null. Only for tests
+  // and tools that must reach a real widget (to click it or grab its pixels);
+  // the program itself addresses everything by number.
+  QWidget* WindowWidget(int32_t window) const;
+  QWidget* ControlWidget(int32_t control) const;
+
+ private:
+  class State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace lullbrook

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lullbrook {
+
+// What the event queue carries.
+enum class EventKind {
+  kControl,       // a user gesture on a control: click, selection change, slider move
+  kCloseRequest,  // the close box, the window menu's Close, or the desktop's shortcut
+  kTimer,         // a repeating window timer elapsed
+};
+
+// One queued event: its kind, the window it belongs to, and the number of the
+// control (kControl) or timer (kTimer) that raised it; `number` is -1 for a
+// close request.
+struct ToolkitEvent {
+  EventKind kind;
+  int32_t window;
+  int32_t number;
+
+  friend bool operator==(const ToolkitEvent&, const ToolkitEvent&) = default;
+};
+
+}  // namespace lullbrook
