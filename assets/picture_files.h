@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace lullbrook {
+
+// The pictures the program shows, each stored in the executable as the icon
+// file the drawing script in this folder wrote.
+enum class PictureName {
+  kAboutImage,       // 210 x 226, 256 colours, fully opaque
+  kPlayingImage,     // 82 x 23, 32-bit with alpha
+  kStopImage,        // 82 x 23, 32-bit with alpha
+  kPlayImage,        // 82 x 23, 32-bit with alpha
+  kApplicationIcon,  // 16, 32 and 48 pixels, 32-bit with alpha
+};
+
+// Returns the bytes of the stored icon file, for decoding from memory. The
+// files are compiled in, so the result is empty only if the resources were
+// left out of the link.
+QByteArray PictureFileBytes(PictureName name);
+
+}  // namespace lullbrook
