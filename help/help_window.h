@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/toolkit.h"
+
+namespace lullbrook {
+
+// The Help/About window: the help text beside the About picture, whose click
+// opens the maker's web address. It is built anew on every opening and keeps
+// nothing between openings; the toolkit owns the window while it is open.
+class HelpWindow {
+ public:
+  // Asks the desktop to open a web address; tests put a recorder in its place.
+  using AddressOpener = std::function<void(std::string_view address)>;
+
+  // `toolkit` must outlive this object; SmallFont and AboutImage are looked
+  // up in it on every opening.
+  HelpWindow(Toolkit& toolkit, AddressOpener open_address);
+
+  // HelpToggle: closes the window when it is open, otherwise opens it with
+  // the top of the text in view. The event loop calls it for the Help button
+  // and for the window's close request.
+  void HelpToggle();
+
+  // AboutClick: hands the maker's address to the desktop and returns at once;
+  // what the desktop does with it is not the program's concern.
+  void AboutClick();
+
+ private:
+  void Open();
+  void CreateHelpEditor();
+  void CreateAboutPicture();
+
+  Toolkit& toolkit_;
+  AddressOpener open_address_;
+};
+
+}  // namespace lullbrook
