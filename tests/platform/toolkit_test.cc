@@ -1,0 +1,422 @@
+#include "platform/toolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <vector>
+
+namespace lullbrook {
+
+void PrintTo(const ToolkitEvent& event, std::ostream* out) {
+  *out << "{kind " << static_cast<int>(event.kind) << ", window " << event.window << ", number "
+       << event.number << "}";
+}
+
+namespace {
+
+constexpr int32_t kWindow = 0;
+constexpr int32_t kOtherWindow = 1;
+
+ToolkitEvent ControlEvent(int32_t control, int32_t window = kWindow) {
+  return {EventKind::kControl, window, control};
+}
+
+// An icon file made the way any icon editor would: one 32-bit image with alpha.
+QByteArray IconFile(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "ICO");
+  return bytes;
+}
+
+std::span<const uint8_t> Bytes(const QByteArray& bytes) {
+  return {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
+}
+
+// A half-transparent 20 x 10 picture: opaque red on the left, clear on the right.
+QImage HalfClearPicture() {
+  QImage image(20, 10, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) image.setPixelColor(x, y, Qt::red);
+  }
+  return image;
+}
+
+class ToolkitTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(toolkit_.OpenWindow(kWindow, 0, 0, 300, 200, "Numbered", {.minimise_box = true}));
+  }
+
+  std::vector<ToolkitEvent> DrainEvents() {
+    std::vector<ToolkitEvent> events;
+    while (auto event = toolkit_.TakeEventIfAny()) events.push_back(*event);
+    return events;
+  }
+
+  template <typename Widget>
+  Widget* Control(int32_t number) {
+    auto* widget = qobject_cast<Widget*>(toolkit_.ControlWidget(number));
+    EXPECT_NE(widget, nullptr) << "control " << number;
+    return widget;
+  }
+
+  // Answers the next modal box from inside its own event loop, noting what it showed.
+  void AnswerNextMessageBox() {
+    QTimer::singleShot(0, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      shown_box_ = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
+                    box->parentWidget()};
+      box->button(QMessageBox::Ok)->click();
+    });
+  }
+
+  void CreateOneOfEachKind() {
+    toolkit_.CreateDropDownList(10, 0, 0, 100, 30);
+    for (const char* entry : {"Alpha", "Beta", "Gamma"}) toolkit_.AppendListEntry(10, entry);
+    toolkit_.CreateTrackBar(11, 0, 30, 100, 30, 1, 1000);
+    toolkit_.CreateSpinBox(12, 0, 60, 100, 30, 0, 23);
+    toolkit_.CreatePushButton(13, 0, 90, 100, 30, "Push");
+    toolkit_.CreateStaticText(14, 100, 0, 100, 30, "Static");
+    toolkit_.CreateTextView(15, 100, 30, 100, 60);
+  }
+
+  struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    qsizetype buttons;
+    QWidget* owner;
+  };
+  Toolkit toolkit_;
+  ShownBox shown_box_{};
+};
+
+TEST_F(ToolkitTest, WindowHasTheInnerSizeTitleAndAFixedFrameCentredOnTheScreen) {
+  QWidget* window = toolkit_.WindowWidget(kWindow);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(toolkit_.InnerWidth(kWindow), 300);
+  EXPECT_EQ(toolkit_.InnerHeight(kWindow), 200);
+  EXPECT_EQ(window->windowTitle(), "Numbered");
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+
+  const QRect screen = window->screen()->geometry();
+  const QRect frame = window->frameGeometry();
+  EXPECT_LE(std::abs(frame.left() - (screen.width() - frame.right() - 1)), 1);
+  EXPECT_LE(std::abs(frame.top() - (screen.height() - frame.bottom() - 1)), 1);
+
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, 80, 60, "Other", {}));
+  EXPECT_FALSE(toolkit_.WindowWidget(kOtherWindow)->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(toolkit_.OpenWindow(kWindow, 0, 0, 10, 10, "Twice", {}));
+}
+
+TEST_F(ToolkitTest, AWindowLargerThanTheScreenIsNeverPlacedAtANegativePosition) {
+  const QRect screen = toolkit_.WindowWidget(kWindow)->screen()->geometry();
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, screen.width() + 200, screen.height() + 100,
+                                  "Huge", {}));
+  const QRect frame = toolkit_.WindowWidget(kOtherWindow)->frameGeometry();
+  EXPECT_GE(frame.left(), screen.left());
+  EXPECT_GE(frame.top(), screen.top());
+}
+
+TEST_F(ToolkitTest, ChangesMadeByTheProgramRaiseNoEvents) {
+  CreateOneOfEachKind();
+  toolkit_.SetControlText(10, "Gamma");
+  toolkit_.SetControlState(11, 441);
+  toolkit_.SetControlState(12, 6);
+  toolkit_.SetControlText(13, "Pushed");
+  toolkit_.SetControlText(14, "Changed");
+  toolkit_.InsertTextAtFirstLine(15, "text");
+  toolkit_.EnableControl(12, false);
+
+  EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{});
+  EXPECT_EQ(toolkit_.ControlText(10), "Gamma");
+  EXPECT_EQ(toolkit_.ControlState(11), 441);
+  EXPECT_EQ(toolkit_.ControlText(12), "6");
+  EXPECT_EQ(toolkit_.ControlText(13), "Pushed");
+  EXPECT_EQ(toolkit_.ControlText(14), "Changed");
+}
+
+TEST_F(ToolkitTest, EachUserGestureOnAControlRaisesOneEventOfThatControl) {
+  CreateOneOfEachKind();
+  struct Gesture {
+    int32_t control;
+    std::function<void()> act;
+    std::function<bool()> changed;
+  };
+  const std::vector<Gesture> gestures = {
+      {10, [&] { QTest::keyClick(toolkit_.ControlWidget(10), Qt::Key_Down); },
+       [&] { return toolkit_.ControlText(10) == "Beta"; }},
+      {11, [&] { QTest::keyClick(toolkit_.ControlWidget(11), Qt::Key_Right); },
+       [&] { return toolkit_.ControlState(11) == 2; }},
+      {12, [&] { QTest::keyClick(toolkit_.ControlWidget(12), Qt::Key_Up); },
+       [&] { return toolkit_.ControlText(12) == "1"; }},
+      {13, [&] { QTest::mouseClick(toolkit_.ControlWidget(13), Qt::LeftButton); },
+       [] { return true; }},
+  };
+  for (const Gesture& gesture : gestures) {
+    gesture.act();
+    EXPECT_TRUE(gesture.changed()) << "control " << gesture.control;
+    EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{ControlEvent(gesture.control)});
+  }
+  QTest::mouseClick(toolkit_.ControlWidget(14), Qt::LeftButton);
+  QTest::mouseClick(toolkit_.WindowWidget(kWindow), Qt::LeftButton, {}, QPoint(250, 150));
+  EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{}) << "a static text or background click";
+}
+
+TEST_F(ToolkitTest, StepsOfOneGestureWaitingTogetherAreMergedAndTheRangeHolds) {
+  toolkit_.CreateTrackBar(20, 0, 0, 100, 30, 1, 100);
+  toolkit_.SetControlState(20, 98);
+  for (int step = 0; step < 5; ++step) QTest::keyClick(toolkit_.ControlWidget(20), Qt::Key_Right);
+  EXPECT_EQ(toolkit_.ControlState(20), 100);
+  EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{ControlEvent(20)});
+}
+
+TEST_F(ToolkitTest, ACloseRequestIsQueuedAndNeverClosesTheWindowByItself) {
+  QWidget* window = toolkit_.WindowWidget(kWindow);
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(toolkit_.IsWindowOpen(kWindow));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(DrainEvents(), (std::vector<ToolkitEvent>{{EventKind::kCloseRequest, kWindow, -1}}));
+}
+
+TEST_F(ToolkitTest, ClosingAWindowDestroysItsControlsAndDropsItsWaitingEvents) {
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, 200, 100, "Other", {}));
+  toolkit_.CreatePushButton(30, 0, 0, 50, 20, "In other");
+  toolkit_.CreateImageView(31, 50, 0, 50, 50, 99);
+  int clicks = 0;
+  toolkit_.BindLeftClick(31, [&] { ++clicks; });
+  QPointer<QWidget> button = toolkit_.ControlWidget(30);
+  QPointer<QWidget> other = toolkit_.WindowWidget(kOtherWindow);
+  QTest::mouseClick(button, Qt::LeftButton);
+  toolkit_.WindowWidget(kOtherWindow)->close();
+
+  toolkit_.CloseWindow(kOtherWindow);
+  EXPECT_FALSE(toolkit_.IsWindowOpen(kOtherWindow));
+  EXPECT_TRUE(button.isNull());
+  EXPECT_TRUE(other.isNull());
+  EXPECT_EQ(toolkit_.ControlWidget(30), nullptr);
+  EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{});
+
+  // The numbers are free again, and the old binding did not survive.
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, 200, 100, "Other", {}));
+  toolkit_.CreateImageView(31, 50, 0, 50, 50, 99);
+  QTest::mouseClick(toolkit_.ControlWidget(31), Qt::LeftButton);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ToolkitTest, ControlsGoIntoTheWindowOpenedLastThatIsStillOpen) {
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, 200, 100, "Other", {}));
+  toolkit_.CreatePushButton(40, 0, 0, 50, 20, "Other's");
+  toolkit_.CloseWindow(kOtherWindow);
+  toolkit_.CreatePushButton(41, 0, 0, 50, 20, "Main's");
+  EXPECT_EQ(toolkit_.ControlWidget(41)->window(), toolkit_.WindowWidget(kWindow));
+  QTest::mouseClick(toolkit_.ControlWidget(41), Qt::LeftButton);
+  EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{ControlEvent(41, kWindow)});
+}
+
+TEST_F(ToolkitTest, SettingADropDownsTextSelectsOnlyTheEntryWithExactlyThatText) {
+  CreateOneOfEachKind();
+  struct Case {
+    const char* text;
+    const char* selected;
+  };
+  const Case cases[] = {{"Beta", "Beta"},   {"beta", "Beta"},   {"Bet", "Beta"},
+                        {"Gamma ", "Beta"}, {"Alpha", "Alpha"}, {"", "Alpha"}};
+  for (const Case& c : cases) {
+    toolkit_.SetControlText(10, c.text);
+    EXPECT_EQ(toolkit_.ControlText(10), c.selected) << "set to \"" << c.text << "\"";
+  }
+  EXPECT_FALSE(Control<QComboBox>(10)->isEditable());
+  EXPECT_EQ(Control<QComboBox>(10)->height(), 30);
+}
+
+TEST_F(ToolkitTest, TextViewTakesItsFirstTextWholeAndPutsLaterOnesBeforeTheFirstLine) {
+  toolkit_.CreateTextView(50, 0, 0, 200, 100);
+  toolkit_.InsertTextAtFirstLine(50, "first\nsecond\r\nthird");
+  EXPECT_EQ(toolkit_.ControlText(50), "first\nsecond\nthird");
+  toolkit_.InsertTextAtFirstLine(50, "header");
+  EXPECT_EQ(toolkit_.ControlText(50), "header\nfirst\nsecond\nthird");
+
+  auto* view = Control<QPlainTextEdit>(50);
+  EXPECT_TRUE(view->isReadOnly());
+  EXPECT_EQ(view->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  toolkit_.FocusControl(50);
+  QTest::keyClicks(view, "typed");
+  EXPECT_EQ(toolkit_.ControlText(50), "header\nfirst\nsecond\nthird");
+}
+
+TEST_F(ToolkitTest, PicturesAreDecodedFromIconBytesWithTheirTransparency) {
+  EXPECT_FALSE(toolkit_.LoadPicture(60, Bytes(QByteArray("not an icon at all"))));
+  EXPECT_FALSE(toolkit_.IsPictureLoaded(60));
+  ASSERT_TRUE(toolkit_.LoadPicture(60, Bytes(IconFile(HalfClearPicture()))));
+  EXPECT_TRUE(toolkit_.IsPictureLoaded(60));
+
+  toolkit_.CreateImageButton(61, 0, 0, 100, 36, 60);
+  auto* button = Control<QPushButton>(61);
+  EXPECT_EQ(button->iconSize(), QSize(20, 10));
+  const QImage shown = button->icon().pixmap(20, 10).toImage();
+  EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::red));
+  EXPECT_EQ(shown.pixelColor(15, 5).alpha(), 0);
+
+  toolkit_.CreateImageView(62, 0, 40, 210, 400, 60);
+  EXPECT_EQ(toolkit_.ControlWidget(62)->size(), QSize(20, 10));
+}
+
+TEST_F(ToolkitTest, ReplacingAnImageButtonsPictureShowsTheNewOne) {
+  QImage blue(8, 8, QImage::Format_ARGB32);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(toolkit_.LoadPicture(60, Bytes(IconFile(HalfClearPicture()))));
+  ASSERT_TRUE(toolkit_.LoadPicture(63, Bytes(IconFile(blue))));
+  toolkit_.CreateImageButton(61, 0, 0, 100, 36, 60);
+  toolkit_.SetButtonPicture(61, 63);
+  auto* button = Control<QPushButton>(61);
+  EXPECT_EQ(button->iconSize(), QSize(8, 8));
+  EXPECT_EQ(button->icon().pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::blue));
+  EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{});
+}
+
+TEST_F(ToolkitTest, ApplicationIconKeepsEverySizeOfTheIconFile) {
+  // An icon file with two sizes, written by hand: the header, two directory
+  // entries and two PNG images.
+  QByteArray small_png, large_png;
+  for (auto [size, png] : {std::pair{16, &small_png}, std::pair{32, &large_png}}) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::darkBlue);
+    QBuffer buffer(png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+  }
+  QByteArray file;
+  auto put16 = [&](int v) { file.append(char(v & 0xff)).append(char(v >> 8)); };
+  auto put32 = [&](int v) { put16(v & 0xffff), put16(v >> 16); };
+  put16(0), put16(1), put16(2);
+  int offset = 6 + 2 * 16;
+  for (auto [size, png] : {std::pair{16, &small_png}, std::pair{32, &large_png}}) {
+    file.append(char(size)).append(char(size)).append(char(0)).append(char(0));
+    put16(1), put16(32), put32(int(png->size())), put32(offset);
+    offset += int(png->size());
+  }
+  file.append(small_png).append(large_png);
+
+  EXPECT_FALSE(toolkit_.SetApplicationIcon(Bytes(QByteArray("nothing"))));
+  ASSERT_TRUE(toolkit_.SetApplicationIcon(Bytes(file)));
+  const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+  EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+  EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+}
+
+TEST_F(ToolkitTest, ALeftClickOnAnImageViewRunsItsOneBoundHandlerAtOnce) {
+  toolkit_.CreateImageView(70, 0, 0, 50, 50, 99);
+  int first = 0;
+  int second = 0;
+  toolkit_.BindLeftClick(70, [&] { ++first; });
+  toolkit_.BindLeftClick(70, [&] { ++second; });
+  QTest::mouseClick(toolkit_.ControlWidget(70), Qt::LeftButton);
+  QTest::mouseClick(toolkit_.ControlWidget(70), Qt::RightButton);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{ControlEvent(70)});
+}
+
+TEST_F(ToolkitTest, FontsAreNamedFacesWithAMonospaceFallback) {
+  toolkit_.CreateStaticText(80, 0, 0, 200, 30, "small");
+  toolkit_.CreateStaticText(81, 0, 30, 200, 60, "clock");
+  EXPECT_FALSE(toolkit_.IsFontLoaded(10));
+  ASSERT_TRUE(toolkit_.LoadFont(10, "Lucida Console", 9, false));
+  ASSERT_TRUE(toolkit_.LoadFont(11, "Courier New", 24, true));
+  EXPECT_TRUE(toolkit_.IsFontLoaded(10));
+  toolkit_.SetControlFont(80, 10);
+  toolkit_.SetControlFont(81, 11);
+
+  const QFont small = toolkit_.ControlWidget(80)->font();
+  const QFont clock = toolkit_.ControlWidget(81)->font();
+  EXPECT_EQ(small.family(), "Lucida Console");
+  EXPECT_EQ(small.pointSize(), 9);
+  EXPECT_FALSE(small.bold());
+  EXPECT_EQ(clock.pointSize(), 24);
+  EXPECT_TRUE(clock.bold());
+  EXPECT_TRUE(QFontInfo(small).fixedPitch()) << QFontInfo(small).family().toStdString();
+  EXPECT_TRUE(QFontInfo(clock).fixedPitch()) << QFontInfo(clock).family().toStdString();
+}
+
+TEST_F(ToolkitTest, SpinBoxShowsItsValueInDecimalAndDisablingStopsTyping) {
+  toolkit_.CreateSpinBox(90, 0, 0, 107, 36, 0, 59);
+  toolkit_.SetControlState(90, 30);
+  EXPECT_EQ(toolkit_.ControlText(90), "30");
+  auto* spin = Control<QSpinBox>(90);
+  EXPECT_TRUE(spin->alignment() & Qt::AlignRight);
+  toolkit_.EnableControl(90, false);
+  QTest::keyClick(spin, Qt::Key_Up);
+  EXPECT_EQ(toolkit_.ControlText(90), "30");
+  EXPECT_FALSE(spin->findChild<QLineEdit*>()->isEnabled());
+  EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{});
+  toolkit_.EnableControl(90, true);
+  QTest::keyClick(spin, Qt::Key_Up);
+  EXPECT_EQ(toolkit_.ControlText(90), "31");
+}
+
+TEST_F(ToolkitTest, TimerRaisesItsEventUntilItsWindowCloses) {
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, 50, 50, "Timed", {}));
+  toolkit_.AddTimer(kOtherWindow, 12, 5);
+  EXPECT_EQ(toolkit_.WaitForEvent(), (ToolkitEvent{EventKind::kTimer, kOtherWindow, 12}));
+  toolkit_.CloseWindow(kOtherWindow);
+  QTest::qWait(30);
+  EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{});
+}
+
+TEST_F(ToolkitTest, WaitForEventBlocksUntilTheUserActs) {
+  toolkit_.CreatePushButton(13, 0, 0, 50, 20, "Later");
+  QTimer::singleShot(20, [&] { QTest::mouseClick(toolkit_.ControlWidget(13), Qt::LeftButton); });
+  EXPECT_EQ(toolkit_.WaitForEvent(), ControlEvent(13));
+}
+
+TEST_F(ToolkitTest, MessageBoxIsModalWithOneOkNoIconAndOwnedByTheMainWindow) {
+  AnswerNextMessageBox();
+  toolkit_.ShowMessageBox("warning", "one\r\ntwo");
+  EXPECT_EQ(shown_box_.title, "warning");
+  EXPECT_EQ(shown_box_.text, "one\ntwo");
+  EXPECT_EQ(shown_box_.icon, QMessageBox::NoIcon);
+  EXPECT_EQ(shown_box_.buttons, 1);
+  EXPECT_EQ(shown_box_.owner, toolkit_.WindowWidget(kWindow));
+  EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{});
+}
+
+TEST_F(ToolkitTest, ReleasingEverythingDestroysWindowsPicturesAndFonts) {
+  ASSERT_TRUE(toolkit_.LoadPicture(60, Bytes(IconFile(HalfClearPicture()))));
+  ASSERT_TRUE(toolkit_.LoadFont(10, "Courier New", 9, false));
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, 50, 50, "Second", {}));
+  QPointer<QWidget> first = toolkit_.WindowWidget(kWindow);
+  QPointer<QWidget> second = toolkit_.WindowWidget(kOtherWindow);
+  toolkit_.ReleaseEverything();
+  EXPECT_TRUE(first.isNull());
+  EXPECT_TRUE(second.isNull());
+  EXPECT_FALSE(toolkit_.IsPictureLoaded(60));
+  EXPECT_FALSE(toolkit_.IsFontLoaded(10));
+  EXPECT_FALSE(toolkit_.IsWindowOpen(kWindow));
+}
+
+}  // namespace
+}  // namespace lullbrook
