@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # build
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config dpkg-dev
   qt6-base-dev libopenal-dev libpcg-cpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
@@ -16,6 +16,8 @@ packages=(
   python3 python3-pil
   # end-to-end tests: a display, a sound server, input and recording
   xvfb xauth x11-utils xdotool pulseaudio pulseaudio-utils faketime sox
+  # desktop integration checks
+  appstream desktop-file-utils
   # benchmarks
   hyperfine
 )
