@@ -1,0 +1,23 @@
+#include "alarm/clock_display.h"
+
+#include <string>
+
+#include "alarm/alarm_clock.h"
+#include "alarm/clock_string.h"
+#include "app/numbering.h"
+#include "platform/toolkit.h"
+
+namespace lullbrook {
+
+ClockDisplay::ClockDisplay(Toolkit& toolkit, LocalTime& local_time, AlarmClock& alarm)
+    : toolkit_(toolkit), local_time_(local_time), alarm_(alarm) {}
+
+void ClockDisplay::ClockTick() {
+  const std::string new_text = ReadClockString(local_time_);
+  const std::string shown = toolkit_.ControlText(kClockText);
+  if (new_text == shown) return;
+  alarm_.AlarmTick(new_text, shown);
+  toolkit_.SetControlText(kClockText, new_text);
+}
+
+}  // namespace lullbrook

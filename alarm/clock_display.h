@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/local_time.h"
+
+namespace lullbrook {
+
+class AlarmClock;
+class Toolkit;
+
+// Keeps ClockText showing the local time. ClockText's own text is the clock's
+// only memory of the second shown last, and the alarm steps exactly when that
+// text changes.
+class ClockDisplay {
+ public:
+  ClockDisplay(Toolkit& toolkit, LocalTime& local_time, AlarmClock& alarm);
+
+  // Runs for each ClockTimer event, five times a second: when the second
+  // shown has changed, the alarm steps with the new and the old text, then
+  // ClockText shows the new one. Other ticks write nothing.
+  void ClockTick();
+
+ private:
+  Toolkit& toolkit_;
+  LocalTime& local_time_;
+  AlarmClock& alarm_;
+};
+
+}  // namespace lullbrook

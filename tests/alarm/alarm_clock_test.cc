@@ -1,0 +1,377 @@
+#include "alarm/alarm_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QSpinBox>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+#include <memory_resource>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "alarm/clock_display.h"
+#include "alarm/clock_string.h"
+#include "app/numbering.h"
+#include "desk/audio_output.h"
+#include "platform/toolkit.h"
+#include "tests/alarm/heard_sound.h"
+#include "tests/alarm/settable_local_time.h"
+
+namespace lullbrook {
+namespace {
+
+constexpr int32_t kRate = 44100;
+
+// "06:29:59" as a time of day.
+TimeOfDay At(const std::string& text) {
+  return {std::stoi(text.substr(0, 2)), std::stoi(text.substr(3, 2)), std::stoi(text.substr(6, 2))};
+}
+
+// Hands out memory only while allowed, as a machine short of memory would.
+class RationedMemory final : public std::pmr::memory_resource {
+ public:
+  bool allow = true;
+
+ private:
+  void* do_allocate(size_t bytes, size_t alignment) override {
+    if (!allow) throw std::bad_alloc();
+    return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+  }
+  void do_deallocate(void* p, size_t bytes, size_t alignment) override {
+    std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+  }
+  bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+};
+
+// MainWindow with the alarm's controls as the program lays them out, the
+// alarm and the clock on a clock the test sets, and the real mixer rendering
+// into memory.
+class AlarmTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(audio_, nullptr);
+    ASSERT_TRUE(toolkit_.OpenWindow(kMainWindow, 0, 0, 590, 314, "Lullbrook Compact", {true}));
+    toolkit_.CreatePushButton(kAlarmButton, 0, 252, 295, 36, "Enable Alarm");
+    toolkit_.CreateStaticText(kClockText, 215, 180, 215, 72, ReadClockString(clock_));
+    toolkit_.CreateSpinBox(kHourSpin, 0, 180, 107, 36, 0, 23);
+    toolkit_.CreateSpinBox(kMinuteSpin, 107, 180, 107, 36, 0, 59);
+    toolkit_.SetControlState(kHourSpin, 6);
+    toolkit_.SetControlState(kMinuteSpin, 30);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit_.WindowWidget(kMainWindow)));
+  }
+
+  // The clock reaches `time` and ClockTimer fires.
+  void TickAt(const std::string& time) {
+    clock_.Set(At(time));
+    display_.ClockTick();
+  }
+
+  // A person clicks AlarmButton; the event is routed as the event loop does.
+  void ClickAlarmButton() {
+    QTest::mouseClick(toolkit_.ControlWidget(kAlarmButton), Qt::LeftButton);
+    while (auto event = toolkit_.TakeEventIfAny()) {
+      if (event->kind == EventKind::kControl && event->number == kAlarmButton) {
+        alarm_.AlarmButtonClick();
+      }
+    }
+  }
+
+  // A person selects the field's text and types over it.
+  void TypeInto(int32_t spin_box, const char* keys) {
+    auto* field = toolkit_.ControlWidget(spin_box);
+    field->setFocus();
+    static_cast<QSpinBox*>(field)->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, keys);
+  }
+
+  std::string ButtonText() const { return toolkit_.ControlText(kAlarmButton); }
+  bool SpinBoxEnabled(int32_t spin_box) const {
+    return toolkit_.ControlWidget(spin_box)->isEnabled();
+  }
+  bool SpinBoxesEnabled() const { return SpinBoxEnabled(kHourSpin) && SpinBoxEnabled(kMinuteSpin); }
+  bool SpinBoxesDisabled() const {
+    return !SpinBoxEnabled(kHourSpin) && !SpinBoxEnabled(kMinuteSpin);
+  }
+
+  // The left channel of the next `seconds` of the mix.
+  std::vector<int16_t> Render(double seconds) {
+    const auto frames = static_cast<size_t>(seconds * kRate);
+    std::vector<int16_t> stereo(frames * 2);
+    audio_->RenderInto(stereo);
+    std::vector<int16_t> left(frames);
+    for (size_t i = 0; i < frames; ++i) left[i] = stereo[2 * i];
+    return left;
+  }
+
+  // The beep: a 350 Hz tone of a quarter second, then an eighth of a second
+  // of silence, over and over, about 2.66 times a second, at full level.
+  void ExpectBeepHeard() {
+    ASSERT_TRUE(audio_->IsSlotLoaded(kAlarmSound));
+    EXPECT_TRUE(audio_->IsSlotPlaying(kAlarmSound));
+    const HeardSound heard = Listen(Render(3.0), kRate);
+    EXPECT_GT(heard.peak, 15000);
+    EXPECT_NEAR(heard.tone_hz, 350.0, 5.0);
+    EXPECT_GE(heard.onsets, 6);
+    EXPECT_NEAR(1.0 / heard.onset_period_seconds, 2.66, 0.05);
+    EXPECT_NEAR(heard.sounding_fraction, 0.251 / 0.376, 0.04);
+  }
+
+  void ExpectSilence() {
+    EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
+    EXPECT_FALSE(audio_->IsSlotPlaying(kAlarmSound));
+    // The mixer's dither leaves a sample or two of noise at most.
+    EXPECT_LE(Listen(Render(0.5), kRate).peak, 2);
+  }
+
+  SettableLocalTime clock_{At("12:00:00")};
+  Toolkit toolkit_;
+  std::unique_ptr<AudioOutput> audio_ = AudioOutput::OpenLoopback(kRate);
+  RationedMemory memory_;
+  AlarmClock alarm_{toolkit_, *audio_, clock_, &memory_};
+  ClockDisplay display_{toolkit_, clock_, alarm_};
+};
+
+// One enabling and the ticks after it. The spin boxes show the given texts
+// (the defaults when null); ClockText shows `enabled_at` when the button is
+// clicked, and the clock reads it at the click too.
+struct Scenario {
+  const char* name;
+  const char* hour_text;
+  const char* minute_text;
+  const char* enabled_at;
+  std::vector<std::string> ticks;
+  int rings_at_tick;  // index into `ticks`, -1 for never
+};
+
+TEST_F(AlarmTest, RingsAtTheFirstTickPastTheTarget) {
+  const Scenario scenarios[] = {
+      {"defaults, one second before",
+       nullptr,
+       nullptr,
+       "06:29:59",
+       {"06:30:00", "06:30:01", "06:30:02"},
+       1},
+      {"defaults, at the target itself", nullptr, nullptr, "06:30:00", {"06:30:01"}, 0},
+      {"defaults, after the target: waits for midnight",
+       nullptr,
+       nullptr,
+       "06:30:01",
+       {"06:30:02", "12:00:00", "23:59:59", "00:00:00", "06:29:59", "06:30:00", "06:30:01"},
+       6},
+      {"00:00 enabled at noon",
+       "0",
+       "0",
+       "12:00:00",
+       {"12:00:01", "23:59:59", "00:00:00", "00:00:01"},
+       3},
+      {"00:00 enabled at 00:00:00", "0", "0", "00:00:00", {"00:00:01"}, 0},
+      {"23:59", "23", "59", "23:58:30", {"23:59:00", "23:59:01"}, 1},
+      {"clock set back while waiting (daylight saving ends)",
+       "2",
+       "30",
+       "02:45:00",
+       {"02:59:59", "02:00:00", "02:29:59", "02:30:00", "02:30:01"},
+       4},
+      {"clock jumps forward past the target while set",
+       "2",
+       "30",
+       "01:59:58",
+       {"01:59:59", "03:00:00"},
+       1},
+      {"busy loop skips five seconds across the target",
+       nullptr,
+       nullptr,
+       "06:29:58",
+       {"06:29:59", "06:30:04"},
+       1},
+      {"busy loop skips five seconds across midnight: arms, rings one tick later",
+       "0",
+       "0",
+       "12:00:00",
+       {"23:59:58", "00:00:03", "00:00:04"},
+       2},
+      {"typed 7 and 5 give 070500", "7", "5", "07:04:59", {"07:05:00", "07:05:01"}, 1},
+      {"typed hour 123 is past every time of day",
+       "123",
+       "30",
+       "00:00:00",
+       {"06:30:01", "12:33:01", "23:59:59", "00:00:00", "12:33:01", "23:59:59"},
+       -1},
+      {"empty hour with 30 reads as 00:30", "", "30", "00:29:59", {"00:30:00", "00:30:01"}, 1},
+      {"typed colon: set for 01:30, rings once past 1", "1:", "30", "01:00:00", {"01:00:01"}, 0},
+      {"typed colon: waiting for midnight, then past 1",
+       "1:",
+       "30",
+       "02:00:00",
+       {"02:00:01", "00:00:00", "00:00:01", "00:00:02"},
+       3},
+  };
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.name);
+    if (s.hour_text) toolkit_.SetControlText(kHourSpin, s.hour_text);
+    if (s.minute_text) toolkit_.SetControlText(kMinuteSpin, s.minute_text);
+    TickAt(s.enabled_at);
+    ClickAlarmButton();
+    ASSERT_EQ(ButtonText(), "Disable Alarm");
+    ASSERT_TRUE(SpinBoxesDisabled());
+    for (int i = 0; i < static_cast<int>(s.ticks.size()); ++i) {
+      SCOPED_TRACE("tick at " + s.ticks[i]);
+      TickAt(s.ticks[i]);
+      const bool ringing = s.rings_at_tick >= 0 && i >= s.rings_at_tick;
+      ASSERT_EQ(ButtonText(), ringing ? "ALARM" : "Disable Alarm");
+      ASSERT_EQ(audio_->IsSlotPlaying(kAlarmSound), ringing);
+      EXPECT_TRUE(SpinBoxesDisabled());
+    }
+    ClickAlarmButton();
+    EXPECT_EQ(ButtonText(), "Enable Alarm");
+    EXPECT_TRUE(SpinBoxesEnabled());
+    EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
+    toolkit_.SetControlState(kHourSpin, 6);
+    toolkit_.SetControlState(kMinuteSpin, 30);
+  }
+}
+
+// What a person can type: the fields take digits only, within their range,
+// and show their number in plain decimal once focus leaves them, which the
+// click on AlarmButton does. Enabling reads what they then show.
+TEST_F(AlarmTest, TypedNumbersAreReadAsTheFieldsShowThemAtTheClick) {
+  const struct {
+    const char* hour_keys;  // "" empties the field
+    const char* minute_keys;
+    const char* hour_shown;
+    const char* minute_shown;
+    const char* target;  // the alarm rings one second after it
+  } cases[] = {
+      {"07", "5", "7", "5", "07:05:00"},   {"123", "30", "12", "30", "12:30:00"},
+      {"1:", "30", "1", "30", "01:30:00"}, {"", "45", "6", "45", "06:45:00"},
+      {"-3", "+9", "3", "9", "03:09:00"},  {"2x3", "5 9", "23", "59", "23:59:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.hour_keys) + " / " + c.minute_keys);
+    TypeInto(kHourSpin, c.hour_keys);
+    TypeInto(kMinuteSpin, c.minute_keys);
+    TickAt("00:00:00");
+    ClickAlarmButton();
+    EXPECT_EQ(toolkit_.ControlText(kHourSpin), c.hour_shown);
+    EXPECT_EQ(toolkit_.ControlText(kMinuteSpin), c.minute_shown);
+    TickAt(c.target);
+    EXPECT_EQ(ButtonText(), "Disable Alarm");
+    TickAt(ClockStringOf({At(c.target).hour, At(c.target).minute, 1}));
+    EXPECT_EQ(ButtonText(), "ALARM");
+    ClickAlarmButton();
+    toolkit_.SetControlState(kHourSpin, 6);
+    toolkit_.SetControlState(kMinuteSpin, 30);
+  }
+}
+
+TEST_F(AlarmTest, DefaultsGiveTheTarget063000) {
+  EXPECT_EQ(toolkit_.ControlText(kHourSpin), "6");
+  EXPECT_EQ(toolkit_.ControlText(kMinuteSpin), "30");
+  TickAt("06:29:59");
+  ClickAlarmButton();
+  TickAt("06:30:00");
+  EXPECT_EQ(ButtonText(), "Disable Alarm");
+  TickAt("06:30:01");
+  EXPECT_EQ(ButtonText(), "ALARM");
+}
+
+TEST_F(AlarmTest, RingingLoopsTheBeepUntilTheClickThatStopsIt) {
+  TickAt("06:29:59");
+  ClickAlarmButton();
+  ExpectSilence();
+  TickAt("06:30:01");
+  ASSERT_EQ(ButtonText(), "ALARM");
+  ExpectBeepHeard();
+  // Later ticks leave the beep alone: it keeps looping, not restarted.
+  TickAt("06:30:02");
+  TickAt("06:31:00");
+  ExpectBeepHeard();
+
+  ClickAlarmButton();
+  EXPECT_EQ(ButtonText(), "Enable Alarm");
+  EXPECT_TRUE(SpinBoxesEnabled());
+  EXPECT_EQ(toolkit_.ControlText(kHourSpin), "6");
+  EXPECT_EQ(toolkit_.ControlText(kMinuteSpin), "30");
+  ExpectSilence();
+  // One-shot: the next day passes without a sound.
+  for (const char* time : {"23:59:59", "00:00:00", "06:30:01", "06:30:02"}) TickAt(time);
+  EXPECT_EQ(ButtonText(), "Enable Alarm");
+  ExpectSilence();
+}
+
+TEST_F(AlarmTest, DisablingBeforeTheTargetLeavesTheAudioOutputAlone) {
+  // A tone put in AlarmSound's slot by the test would be freed, or
+  // replaced, by any sound operation of the switch-off.
+  NoiseSource noise;
+  const auto probe = SynthesizeSound({Generator::kSineTone, 440}, noise);
+  ASSERT_TRUE(probe.has_value());
+  ASSERT_TRUE(audio_->LoadSlot(kAlarmSound, probe->Image()));
+  audio_->PlaySlot(kAlarmSound, 1, 50);
+
+  for (const char* enabled_at : {"06:00:00", "07:00:00"}) {  // Set, then Waiting for midnight
+    SCOPED_TRACE(enabled_at);
+    TickAt(enabled_at);
+    ClickAlarmButton();
+    TickAt("06:29:00");
+    ASSERT_EQ(ButtonText(), "Disable Alarm");
+    ClickAlarmButton();
+    EXPECT_EQ(ButtonText(), "Enable Alarm");
+    EXPECT_TRUE(SpinBoxesEnabled());
+    EXPECT_TRUE(audio_->IsSlotLoaded(kAlarmSound));
+    EXPECT_TRUE(audio_->IsSlotPlaying(kAlarmSound));
+  }
+}
+
+TEST_F(AlarmTest, OnlyTheFirstTickOfASecondDoesAnything) {
+  TickAt("06:29:59");
+  ClickAlarmButton();
+  const int readings_before = clock_.readings();
+  for (int i = 0; i < 5; ++i) TickAt("06:30:01");
+  EXPECT_EQ(clock_.readings(), readings_before + 5) << "one reading per tick";
+  EXPECT_EQ(toolkit_.ControlText(kClockText), "06:30:01");
+  EXPECT_EQ(ButtonText(), "ALARM");
+  ExpectBeepHeard();
+}
+
+TEST_F(AlarmTest, ClockTextFollowsTheLocalClockWhateverItDoes) {
+  for (const char* time :
+       {"09:05:07", "23:59:59", "00:00:00", "00:00:05", "03:00:00", "02:00:00"}) {
+    TickAt(time);
+    EXPECT_EQ(toolkit_.ControlText(kClockText), time);
+  }
+}
+
+TEST_F(AlarmTest, WithoutMemoryForTheBeepItRingsSilentlyAndRetriesEachSecond) {
+  TickAt("06:29:59");
+  ClickAlarmButton();
+  memory_.allow = false;
+  TickAt("06:30:01");
+  EXPECT_EQ(ButtonText(), "ALARM");
+  EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
+  TickAt("06:30:02");
+  EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
+
+  memory_.allow = true;
+  TickAt("06:30:03");
+  EXPECT_EQ(ButtonText(), "ALARM");
+  ExpectBeepHeard();
+  ClickAlarmButton();
+  ExpectSilence();
+
+  // Switched off while still without memory: no later tick builds the beep.
+  TickAt("06:29:59");
+  ClickAlarmButton();
+  memory_.allow = false;
+  TickAt("06:30:01");
+  ClickAlarmButton();
+  memory_.allow = true;
+  TickAt("06:30:02");
+  EXPECT_EQ(ButtonText(), "Enable Alarm");
+  ExpectSilence();
+}
+
+}  // namespace
+}  // namespace lullbrook
