@@ -1,0 +1,91 @@
+# A private PulseAudio server for end-to-end tests: a null sink that plays to
+# nowhere, whose monitor can be recorded. Everything lives in a temporary
+# folder of its own, and only the processes started here are stopped.
+#
+# Source this file, then:
+#   start_sound_server               exports PULSE_SERVER for the programs under test
+#   start_sink_recording FILE        records the sink as raw 16-bit mono at 44100
+#   stop_sink_recording
+#   stop_sound_server                also stops a recording still running
+# Callers set `trap stop_sound_server EXIT` so that a failing test cleans up.
+
+SOUND_SINK=lullbrook_test
+SOUND_SERVER_DIR=
+SOUND_SERVER_PID=
+SINK_RECORDER_PID=
+
+# Waits up to five seconds for a command to succeed.
+sound_server_wait_for() {
+  local tries
+  for ((tries = 0; tries < 50; tries++)); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+start_sound_server() {
+  SOUND_SERVER_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-sound.XXXXXX")
+  mkdir -p "$SOUND_SERVER_DIR/runtime/pulse" "$SOUND_SERVER_DIR/home"
+  chmod 700 "$SOUND_SERVER_DIR/runtime"
+  # As root PulseAudio warns that it is meant for a user session; a server of
+  # its own with anonymous access on a private socket is what a test wants.
+  HOME="$SOUND_SERVER_DIR/home" XDG_RUNTIME_DIR="$SOUND_SERVER_DIR/runtime" \
+    PULSE_RUNTIME_PATH="$SOUND_SERVER_DIR/runtime/pulse" \
+    pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes -n \
+    --load="module-null-sink sink_name=$SOUND_SINK" \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$SOUND_SERVER_DIR/native" \
+    --log-target="file:$SOUND_SERVER_DIR/pulseaudio.log" </dev/null >/dev/null 2>&1 &
+  SOUND_SERVER_PID=$!
+  export PULSE_SERVER="unix:$SOUND_SERVER_DIR/native"
+  if ! sound_server_wait_for pactl info; then
+    echo "sound_server: PulseAudio did not start; its log:" >&2
+    cat "$SOUND_SERVER_DIR/pulseaudio.log" >&2 || true
+    return 1
+  fi
+}
+
+start_sink_recording() {
+  local file=$1
+  : >"$file"
+  parec -d "$SOUND_SINK.monitor" --format=s16le --rate=44100 --channels=1 --latency-msec=20 \
+    >"$file" 2>/dev/null &
+  SINK_RECORDER_PID=$!
+  # The monitor delivers silence as soon as the recording runs.
+  if ! sound_server_wait_for test -s "$file"; then
+    echo "sound_server: parec recorded nothing" >&2
+    return 1
+  fi
+}
+
+# Ends one process started here, politely first.
+sound_server_end() {
+  local pid=$1 tries
+  kill "$pid" 2>/dev/null || return 0
+  for ((tries = 0; tries < 30; tries++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+stop_sink_recording() {
+  if [[ -n $SINK_RECORDER_PID ]]; then
+    sound_server_end "$SINK_RECORDER_PID"
+    SINK_RECORDER_PID=
+  fi
+}
+
+stop_sound_server() {
+  stop_sink_recording
+  if [[ -n $SOUND_SERVER_PID ]]; then
+    sound_server_end "$SOUND_SERVER_PID"
+    SOUND_SERVER_PID=
+  fi
+  if [[ -n $SOUND_SERVER_DIR ]]; then
+    rm -rf "$SOUND_SERVER_DIR"
+    SOUND_SERVER_DIR=
+  fi
+  unset PULSE_SERVER
+}
