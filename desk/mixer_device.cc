@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace lullbrook {
 namespace {
@@ -19,6 +20,17 @@ bool ReachesSoundSystem(ALCdevice* device) {
   return true;
 }
 
+// The mixer sums the slots at their own gains and nothing more. OpenAL Soft's
+// output limiter would turn every slot down while the sum is loud (a row's
+// level would then depend on the others) and costs about as much as the
+// resampling of six slots. Where the sum passes full scale it is clipped, as
+// by any plain mixer.
+void AppendLimiterOff(ALCdevice* device, std::vector<ALCint>& attributes) {
+  if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE) {
+    attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<MixerDevice> MixerDevice::OpenDefault() {
@@ -28,7 +40,7 @@ std::unique_ptr<MixerDevice> MixerDevice::OpenDefault() {
     alcCloseDevice(device);
     return nullptr;
   }
-  return WithContext(std::unique_ptr<MixerDevice>(new MixerDevice(device, nullptr)), nullptr);
+  return WithContext(std::unique_ptr<MixerDevice>(new MixerDevice(device, nullptr)), {});
 }
 
 std::unique_ptr<MixerDevice> MixerDevice::OpenLoopback(ALCint sample_type, int32_t sample_rate) {
@@ -40,20 +52,16 @@ std::unique_ptr<MixerDevice> MixerDevice::OpenLoopback(ALCint sample_type, int32
   if (open_device == nullptr || render_samples == nullptr) return nullptr;
   ALCdevice* device = open_device(nullptr);
   if (device == nullptr) return nullptr;
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                               ALC_STEREO_SOFT,
-                               ALC_FORMAT_TYPE_SOFT,
-                               sample_type,
-                               ALC_FREQUENCY,
-                               sample_rate,
-                               0};
   return WithContext(std::unique_ptr<MixerDevice>(new MixerDevice(device, render_samples)),
-                     attributes);
+                     {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, sample_type,
+                      ALC_FREQUENCY, sample_rate});
 }
 
 std::unique_ptr<MixerDevice> MixerDevice::WithContext(std::unique_ptr<MixerDevice> mixer,
-                                                      const ALCint* attributes) {
-  mixer->context_ = alcCreateContext(mixer->device_, attributes);
+                                                      std::vector<ALCint> attributes) {
+  AppendLimiterOff(mixer->device_, attributes);
+  attributes.push_back(0);
+  mixer->context_ = alcCreateContext(mixer->device_, attributes.data());
   if (mixer->context_ == nullptr || alcMakeContextCurrent(mixer->context_) != ALC_TRUE) {
     return nullptr;
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace lullbrook {
 
@@ -35,8 +36,9 @@ class MixerDevice {
  private:
   MixerDevice(ALCdevice* device, LPALCRENDERSAMPLESSOFT render_samples)
       : device_(device), render_samples_(render_samples) {}
+  // Creates the context with `attributes` (pairs, without the closing 0).
   static std::unique_ptr<MixerDevice> WithContext(std::unique_ptr<MixerDevice> mixer,
-                                                  const ALCint* attributes);
+                                                  std::vector<ALCint> attributes);
 
   ALCdevice* device_;
   ALCcontext* context_ = nullptr;

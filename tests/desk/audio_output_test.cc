@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numeric>
@@ -25,9 +26,6 @@ constexpr int32_t kRate = 44100;
 // A changed gain glides over the render block that follows the change (over
 // at most 2048 frames).
 constexpr int32_t kSettleFrames = 1024;
-// OpenAL Soft's output limiter looks a millisecond ahead, so what leaves the
-// mixer trails what enters it by about 45 frames.
-constexpr int32_t kLookAheadFrames = 64;
 // The mixer adds dither of one step to 16-bit output.
 constexpr int32_t kSilence = 1;
 constexpr int32_t kRowSlot = 40;
@@ -77,7 +75,6 @@ class LoopbackTest : public ::testing::Test {
   // Lets a change take effect, then renders what follows it.
   Rendered RenderSettled(int32_t frames) {
     Render(kSettleFrames);
-    Render(kLookAheadFrames);
     return Render(frames);
   }
 
@@ -189,7 +186,7 @@ TEST_F(LoopbackTest, SetSlotFrequencyChangesPitchFromTheCurrentPositionWithoutAR
   EXPECT_NEAR(FrequencyOf(std::span(after.left).subspan(kSettleFrames), kRate), 880.0, 1.0);
   // Half a second in, the swell stands at 9000; a tenth of a second at double
   // speed takes it to 11000.
-  EXPECT_NEAR(PeakOf(std::span(after.left).subspan(kLookAheadFrames, 100)), 9000, 150);
+  EXPECT_NEAR(PeakOf(std::span(after.left).first(100)), 9000, 150);
   EXPECT_NEAR(PeakOf(std::span(after.left).last(100)), 11000, 150);
   EXPECT_TRUE(output_->IsSlotPlaying(kRowSlot));
 }
@@ -222,10 +219,9 @@ INSTANTIATE_TEST_SUITE_P(Rates, PlaybackRateTest,
 
 TEST_F(LoopbackTest, PlaySlotStartsOverFromTheFirstSample) {
   LoadAndPlay(kRowSlot, CountingImage());
-  const int32_t lag = kRate / 2 - Render(kRate / 2).left.back();
-  EXPECT_LT(lag, kLookAheadFrames);
+  EXPECT_NEAR(Render(kRate / 2).left.back(), kRate / 2, 2);
   output_->PlaySlot(kRowSlot, 1, 100);
-  EXPECT_NEAR(Render(1000).left.back(), 1000 - lag, 2);
+  EXPECT_NEAR(Render(1000).left.back(), 1000, 2);
 }
 
 TEST_F(LoopbackTest, FreeSlotSilencesWithinOneRenderBlock) {
@@ -233,8 +229,8 @@ TEST_F(LoopbackTest, FreeSlotSilencesWithinOneRenderBlock) {
   ASSERT_GT(PeakOf(Render(kSettleFrames).left), 15000);
   output_->FreeSlot(kRowSlot);
   const Rendered next = Render(kSettleFrames);
-  EXPECT_LE(PeakOf(std::span(next.left).subspan(kLookAheadFrames)), kSilence);
-  EXPECT_LE(PeakOf(std::span(next.right).subspan(kLookAheadFrames)), kSilence);
+  EXPECT_LE(PeakOf(next.left), kSilence);
+  EXPECT_LE(PeakOf(next.right), kSilence);
   EXPECT_FALSE(output_->IsSlotLoaded(kRowSlot));
 }
 
@@ -249,6 +245,20 @@ TEST_F(LoopbackTest, SixSlotsSoundTogether) {
   for (size_t i = 0; i < slots.size(); ++i) {
     EXPECT_TRUE(output_->IsSlotPlaying(slots[i]));
     EXPECT_NEAR(AmplitudeAt(rendered.left, frequencies[i], kRate), 4000, 40) << frequencies[i];
+  }
+}
+
+// Two tones of 30000 in phase sum to 60000: the output holds at full scale
+// with the tone's sign, and never wraps round to the other sign.
+TEST_F(LoopbackTest, ASumPastFullScaleIsClippedNotWrapped) {
+  LoadAndPlay(kRowSlot, Tone441(30000));
+  LoadAndPlay(kRowSlot + 1, Tone441(30000));
+  const Rendered rendered = RenderSettled(kRate / 10);
+  EXPECT_GE(PeakOf(rendered.left), 32766);
+  for (size_t i = 0; i < rendered.left.size(); ++i) {
+    const double sum = 60000 * std::sin(2.0 * M_PI * 441 * (kSettleFrames + i) / kRate);
+    const double expected = std::clamp(sum, -32767.0, 32767.0);
+    ASSERT_NEAR(rendered.left[i], expected, 3) << i;
   }
 }
 

@@ -1,0 +1,102 @@
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <vector>
+
+#include "desk/audio_output.h"
+#include "desk/sound_catalogue.h"
+#include "synth/sound_recipe.h"
+
+namespace lullbrook {
+namespace {
+
+constexpr int32_t kRate = 44100;
+// A typical device period: the mixer is asked for this many frames at a time.
+constexpr int32_t kBlockFrames = 1024;
+
+SynthesizedSound Synthesize(const SoundRecipe& recipe) {
+  NoiseSource noise;
+  std::optional<SynthesizedSound> sound = SynthesizeSound(recipe, noise);
+  if (!sound) std::abort();
+  return std::move(*sound);
+}
+
+// The mixer's cost: the five rows and the alarm all sounding, each at its own
+// rate, rendered offline. The counter is seconds of sound per second of work,
+// that is how many times faster than real time the mixer runs.
+void BM_MixSixLoopingSlots(benchmark::State& state) {
+  std::unique_ptr<AudioOutput> output = AudioOutput::OpenLoopback(kRate);
+  if (!output) return state.SkipWithError("no loopback device");
+  const std::array<SoundRecipe, 6> recipes = {
+      SoundCatalogue()[0].recipe, SoundCatalogue()[2].recipe, SoundCatalogue()[3].recipe,
+      SoundCatalogue()[4].recipe, SoundCatalogue()[6].recipe, kAlarmBeepRecipe};
+  const std::array<int32_t, 6> slots = {40, 41, 42, 43, 44, 8};
+  const std::array<int32_t, 6> rates = {44100, 22000, 100000, 88200, 100, 30000};
+  for (size_t i = 0; i < slots.size(); ++i) {
+    output->LoadSlot(slots[i], Synthesize(recipes[i]).Image());
+    output->PlaySlot(slots[i], 1, 80);
+    output->SetSlotFrequency(slots[i], rates[i]);
+  }
+  const int32_t seconds = static_cast<int32_t>(state.range(0));
+  std::vector<int16_t> block(2 * kBlockFrames);
+  for (auto _ : state) {
+    for (int32_t frames = 0; frames < seconds * kRate; frames += kBlockFrames) {
+      output->RenderInto(block);
+    }
+    benchmark::DoNotOptimize(block.data());
+  }
+  state.counters["times_real_time"] = benchmark::Counter(
+      static_cast<double>(seconds) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_MixSixLoopingSlots)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t size_pages = 0;
+  int64_t resident_pages = 0;
+  statm >> size_pages >> resident_pages;
+  return resident_pages * sysconf(_SC_PAGESIZE);
+}
+
+// Bytes the process has taken from malloc, mapped blocks included.
+int64_t HeapBytesInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
+// What loaded brown noise costs the output: five rows of the 100-second brown
+// noise, loaded at once as five rows playing it would be. The counters give,
+// per slot, the heap bytes LoadSlot took and, on the first round, the growth
+// of resident memory, against the bytes of samples in the image; the time is
+// that of the five copies.
+void BM_LoadFiveBrownNoiseRows(benchmark::State& state) {
+  std::unique_ptr<AudioOutput> output = AudioOutput::OpenLoopback(kRate);
+  if (!output) return state.SkipWithError("no loopback device");
+  const SynthesizedSound brown = Synthesize(SoundCatalogue()[0].recipe);
+  const std::array<int32_t, 5> slots = {40, 41, 42, 43, 44};
+  int64_t heap_growth = 0;
+  int64_t first_resident_growth = -1;
+  for (auto _ : state) {
+    const int64_t heap_before = HeapBytesInUse();
+    const int64_t resident_before = ResidentBytes();
+    for (int32_t slot : slots) output->LoadSlot(slot, brown.Image());
+    state.PauseTiming();
+    heap_growth += HeapBytesInUse() - heap_before;
+    if (first_resident_growth < 0) first_resident_growth = ResidentBytes() - resident_before;
+    for (int32_t slot : slots) output->FreeSlot(slot);
+    state.ResumeTiming();
+  }
+  const double loads = static_cast<double>(slots.size());
+  state.counters["sample_bytes"] = 2.0 * brown.sample_count;
+  state.counters["heap_bytes_per_slot"] = heap_growth / (loads * state.iterations());
+  state.counters["first_resident_bytes_per_slot"] = first_resident_growth / loads;
+}
+
+BENCHMARK(BM_LoadFiveBrownNoiseRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lullbrook
