@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/numbering.h"
+#include "assets/picture_files.h"
 #include "help/help_text.h"
 #include "platform/toolkit.h"
 
@@ -215,13 +216,23 @@ TEST_F(HelpWindowTest, BackgroundShowsAroundThePictureAndBelowIt) {
   EXPECT_EQ(shot.pixelColor(700, 100), Qt::white) << "inside the picture";
 }
 
+TEST(HelpWindowPictureTest, ShowsTheAboutPictureWholeUpToTheWindowEdge) {
+  Toolkit toolkit;
+  const QByteArray icon = PictureFileBytes(PictureName::kAboutImage);
+  ASSERT_TRUE(toolkit.LoadPicture(
+      kAboutImage, {reinterpret_cast<const uint8_t*>(icon.constData()), size_t(icon.size())}));
+  HelpWindow help(toolkit, [](std::string_view) {});
+  help.HelpToggle();
+  QWidget* window = toolkit.WindowWidget(kHelpWindow);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+  const QImage picture = QImage::fromData(icon, "ICO").convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(picture.size(), QSize(210, 226));
+  // The picture's last column falls at x 800, just outside the window.
+  const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown.copy(591, 1, 209, 226), picture.copy(0, 0, 209, 226));
+}
+
 }  // namespace
 }  // namespace lullbrook
-
-int main(int argc, char** argv) {
-  // Real widgets without a display, also when the test list is read at build time.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
