@@ -30,6 +30,10 @@ struct AudioOutput::Device {
   SlotVoicing voicing;
   std::map<int32_t, SoundSlot> slots;
 
+  static std::unique_ptr<Device> Around(std::unique_ptr<MixerDevice> mixer) {
+    return std::make_unique<Device>(Device{std::move(mixer), SlotVoicing::Measure(), {}});
+  }
+
   // The slot's sound, with the mixer's context current; null for an empty slot.
   SoundSlot* Find(int32_t slot) {
     const auto found = slots.find(slot);
@@ -40,19 +44,15 @@ struct AudioOutput::Device {
 };
 
 std::unique_ptr<AudioOutput> AudioOutput::OpenAudio() {
-  const SlotVoicing voicing = SlotVoicing::Measure();
   std::unique_ptr<MixerDevice> mixer = MixerDevice::OpenDefault();
   if (!mixer) return nullptr;
-  return std::unique_ptr<AudioOutput>(
-      new AudioOutput(std::make_unique<Device>(Device{std::move(mixer), voicing, {}})));
+  return std::unique_ptr<AudioOutput>(new AudioOutput(Device::Around(std::move(mixer))));
 }
 
 std::unique_ptr<AudioOutput> AudioOutput::OpenLoopback(int32_t sample_rate) {
-  const SlotVoicing voicing = SlotVoicing::Measure();
   std::unique_ptr<MixerDevice> mixer = MixerDevice::OpenLoopback(ALC_SHORT_SOFT, sample_rate);
   if (!mixer) return nullptr;
-  return std::unique_ptr<AudioOutput>(
-      new AudioOutput(std::make_unique<Device>(Device{std::move(mixer), voicing, {}})));
+  return std::unique_ptr<AudioOutput>(new AudioOutput(Device::Around(std::move(mixer))));
 }
 
 AudioOutput::AudioOutput(std::unique_ptr<Device> device) : device_(std::move(device)) {}
