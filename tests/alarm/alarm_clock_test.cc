@@ -16,7 +16,7 @@
 #include "app/numbering.h"
 #include "desk/audio_output.h"
 #include "platform/toolkit.h"
-#include "tests/alarm/heard_sound.h"
+#include "tests/support/heard_sound.h"
 #include "tests/alarm/settable_local_time.h"
 
 namespace lullbrook {

@@ -1,4 +1,4 @@
-#include "tests/alarm/heard_sound.h"
+#include "tests/support/heard_sound.h"
 
 #include <algorithm>
 #include <cstdlib>
