@@ -17,7 +17,7 @@
 #include "desk/audio_output.h"
 #include "platform/toolkit.h"
 #include "tests/support/heard_sound.h"
-#include "tests/alarm/settable_local_time.h"
+#include "tests/support/settable_local_time.h"
 
 namespace lullbrook {
 namespace {

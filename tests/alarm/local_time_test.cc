@@ -8,7 +8,7 @@
 #include <string>
 
 #include "alarm/clock_string.h"
-#include "tests/alarm/settable_local_time.h"
+#include "tests/support/settable_local_time.h"
 
 namespace lullbrook {
 namespace {

@@ -1,0 +1,76 @@
+// The clock's and the alarm's costs: the reading of the local time that every
+// tick makes (five a second), a tick in which the second has not changed, and
+// the tick that rings, which builds the beep and starts it inside the tick.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "alarm/alarm_clock.h"
+#include "alarm/clock_display.h"
+#include "alarm/clock_string.h"
+#include "app/numbering.h"
+#include "desk/audio_output.h"
+#include "platform/toolkit.h"
+#include "tests/support/settable_local_time.h"
+
+namespace lullbrook {
+namespace {
+
+// MainWindow's alarm controls, the alarm and the clock over the loopback
+// mixer.
+struct AlarmDesk {
+  explicit AlarmDesk(TimeOfDay now) : clock(now) {
+    toolkit.OpenWindow(kMainWindow, 0, 0, 590, 314, "Lullbrook Compact", {true});
+    toolkit.CreatePushButton(kAlarmButton, 0, 252, 295, 36, "Enable Alarm");
+    toolkit.CreateStaticText(kClockText, 215, 180, 215, 72, ReadClockString(clock));
+    toolkit.CreateSpinBox(kHourSpin, 0, 180, 107, 36, 0, 23);
+    toolkit.CreateSpinBox(kMinuteSpin, 107, 180, 107, 36, 0, 59);
+    toolkit.SetControlState(kHourSpin, 6);
+    toolkit.SetControlState(kMinuteSpin, 30);
+  }
+
+  SettableLocalTime clock;
+  Toolkit toolkit;
+  std::unique_ptr<AudioOutput> audio = AudioOutput::OpenLoopback();
+  AlarmClock alarm{toolkit, *audio, clock};
+  ClockDisplay display{toolkit, clock, alarm};
+};
+
+void BM_ReadClockStringFromTheMachine(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ReadClockString());
+}
+BENCHMARK(BM_ReadClockStringFromTheMachine);
+
+void BM_ClockTickWithinTheSameSecond(benchmark::State& state) {
+  AlarmDesk desk({6, 29, 59});
+  desk.alarm.AlarmButtonClick();
+  for (auto _ : state) desk.display.ClockTick();
+}
+BENCHMARK(BM_ClockTickWithinTheSameSecond);
+
+void BM_TickThatRings(benchmark::State& state) {
+  AlarmDesk desk({6, 29, 59});
+  for (auto _ : state) {
+    state.PauseTiming();
+    desk.alarm.AlarmButtonClick();  // enable, for 06:30
+    state.ResumeTiming();
+    desk.alarm.AlarmTick("06:30:01", "06:30:00");
+    state.PauseTiming();
+    desk.alarm.AlarmButtonClick();  // "ALARM": switch off
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TickThatRings)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lullbrook
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
