@@ -4,6 +4,8 @@
 #include <memory_resource>
 #include <optional>
 
+#include "synth/block_memory.h"
+
 namespace lullbrook {
 
 // The block one generation writes its WAV image into. It is obtained anew for
@@ -18,8 +20,7 @@ class SoundBuffer {
 
   // Returns nothing when the block cannot be had; the caller then runs no
   // generator. Tests pass a memory resource that refuses.
-  static std::optional<SoundBuffer> Obtain(
-      std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
+  static std::optional<SoundBuffer> Obtain(std::pmr::memory_resource* memory = LargeBlockMemory());
 
   SoundBuffer(SoundBuffer&& other) noexcept;
   SoundBuffer& operator=(SoundBuffer&& other) noexcept;

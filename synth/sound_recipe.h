@@ -43,6 +43,6 @@ struct SynthesizedSound {
 // obtained.
 std::optional<SynthesizedSound> SynthesizeSound(
     const SoundRecipe& recipe, NoiseSource& noise,
-    std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
+    std::pmr::memory_resource* memory = LargeBlockMemory());
 
 }  // namespace lullbrook
