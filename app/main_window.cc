@@ -1,0 +1,131 @@
+#include "app/main_window.h"
+
+#include <span>
+
+#include "app/numbering.h"
+#include "assets/picture_files.h"
+#include "desk/row_numbers.h"
+#include "desk/sound_catalogue.h"
+
+namespace lullbrook {
+namespace {
+
+constexpr int32_t kRowsHeight = kRowCount * kBandHeight;
+constexpr int32_t kMainWindowHeight = kRowsHeight + 134;
+
+constexpr int32_t kChooserX = 0;
+constexpr int32_t kChooserWidth = 230;
+constexpr int32_t kPlayX = 230;
+constexpr int32_t kStopX = 330;
+constexpr int32_t kButtonWidth = 100;
+// The slider column starts one pixel right of the STOP buttons' edge.
+constexpr int32_t kRateX = 431;
+constexpr int32_t kVolumeX = 511;
+constexpr int32_t kSliderWidth = 80;
+
+constexpr int32_t kSpinWidth = 107;
+constexpr int32_t kClockX = 215;
+constexpr int32_t kClockWidth = 215;
+constexpr int32_t kTermsNoticeHeight = 25;
+constexpr int32_t kTermsNoticeRise = 19;  // from the inner area's bottom
+
+constexpr int32_t kSmallFontPoints = 9;
+constexpr int32_t kClockFontPoints = 24;
+
+constexpr std::string_view kTermsNoticeText =
+    "Using Lullbrook means you accept the licence shown under Help/About.";
+
+void LoadPicture(Toolkit& toolkit, int32_t number, PictureName name) {
+  const QByteArray bytes = PictureFileBytes(name);
+  toolkit.LoadPicture(number, std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                        static_cast<size_t>(bytes.size())));
+}
+
+int32_t RowTop(int32_t row) { return (row - 1) * kBandHeight; }
+
+}  // namespace
+
+void LoadPictures(Toolkit& toolkit) {
+  LoadPicture(toolkit, kAboutImage, PictureName::kAboutImage);
+  LoadPicture(toolkit, kPlayingImage, PictureName::kPlayingImage);
+  LoadPicture(toolkit, kStopImage, PictureName::kStopImage);
+  LoadPicture(toolkit, kPlayImage, PictureName::kPlayImage);
+  const QByteArray icon = PictureFileBytes(PictureName::kApplicationIcon);
+  toolkit.SetApplicationIcon(std::span(reinterpret_cast<const uint8_t*>(icon.constData()),
+                                       static_cast<size_t>(icon.size())));
+}
+
+void LoadFonts(Toolkit& toolkit) {
+  toolkit.LoadFont(kSmallFont, "Lucida Console", kSmallFontPoints, false);
+  toolkit.LoadFont(kClockFont, "Courier New", kClockFontPoints, true);
+}
+
+bool OpenMainWindow(Toolkit& toolkit) {
+  return toolkit.OpenWindow(kMainWindow, 0, 0, kMainWindowWidth, kMainWindowHeight,
+                            kMainWindowTitle, WindowStyle{.minimise_box = true});
+}
+
+void CreateRowControls(Toolkit& toolkit) {
+  for (int32_t row = 1; row <= kRowCount; ++row) {
+    const int32_t y = RowTop(row);
+    toolkit.CreateDropDownList(SoundChooser(row), kChooserX, y, kChooserWidth, kBandHeight);
+    toolkit.CreateImageButton(PlayButton(row), kPlayX, y, kButtonWidth, kBandHeight, kPlayImage);
+    toolkit.CreateImageButton(StopButton(row), kStopX, y, kButtonWidth, kBandHeight, kStopImage);
+    toolkit.CreateTrackBar(RateSlider(row), kRateX, y, kSliderWidth, kBandHeight, kRateMinimum,
+                           kRateMaximum);
+    toolkit.SetControlState(RateSlider(row), kRateStart);
+    toolkit.CreateTrackBar(VolumeSlider(row), kVolumeX, y, kSliderWidth, kBandHeight,
+                           kVolumeMinimum, kVolumeMaximum);
+    toolkit.SetControlState(VolumeSlider(row), kVolumeStart);
+  }
+  toolkit.CreateStaticText(kRateLabel, kRateX, kRowsHeight, kSliderWidth, kBandHeight, "RATE");
+  toolkit.CreateStaticText(kVolumeLabel, kVolumeX, kRowsHeight, kSliderWidth, kBandHeight,
+                           "VOLUME");
+}
+
+void FillSoundChoosers(Toolkit& toolkit) {
+  for (int32_t row = 1; row <= kRowCount; ++row) {
+    for (const SoundCatalogueEntry& entry : SoundCatalogue()) {
+      toolkit.AppendListEntry(SoundChooser(row), entry.text);
+    }
+    toolkit.SetControlText(SoundChooser(row), SoundCatalogue().front().text);
+  }
+}
+
+void CreateHelpAndAlarmButtons(Toolkit& toolkit) {
+  const int32_t half = toolkit.InnerWidth(kMainWindow) / 2;
+  const int32_t y = (kRowCount + 2) * kBandHeight;
+  toolkit.CreatePushButton(kHelpButton, half, y, half, kBandHeight, "Help/About ");
+  toolkit.CreatePushButton(kAlarmButton, 0, y, half, kBandHeight, "Enable Alarm");
+}
+
+void CreateClockText(Toolkit& toolkit, std::string_view clock_text) {
+  toolkit.CreateStaticText(kClockText, kClockX, kRowsHeight, kClockWidth, 2 * kBandHeight,
+                           clock_text);
+}
+
+void CreateAlarmTimeControls(Toolkit& toolkit) {
+  const int32_t spin_y = kRowsHeight;
+  const int32_t label_y = kRowsHeight + kBandHeight;
+  toolkit.CreateSpinBox(kHourSpin, 0, spin_y, kSpinWidth, kBandHeight, 0, 23);
+  toolkit.CreateSpinBox(kMinuteSpin, kSpinWidth, spin_y, kSpinWidth, kBandHeight, 0, 59);
+  toolkit.CreateStaticText(kHourLabel, 0, label_y, kSpinWidth, kBandHeight, "HOUR");
+  toolkit.CreateStaticText(kMinuteLabel, kSpinWidth, label_y, kSpinWidth, kBandHeight, "MINUTE");
+  toolkit.SetControlState(kHourSpin, 6);
+  toolkit.SetControlState(kMinuteSpin, 30);
+}
+
+void CreateTermsNotice(Toolkit& toolkit) {
+  const int32_t width = toolkit.InnerWidth(kMainWindow);
+  const int32_t height = toolkit.InnerHeight(kMainWindow);
+  // The box reaches below the inner area; its one line stays inside.
+  toolkit.CreateStaticText(kTermsNotice, 0, height - kTermsNoticeRise, width, kTermsNoticeHeight,
+                           kTermsNoticeText);
+}
+
+void SetMainWindowFonts(Toolkit& toolkit) {
+  if (toolkit.IsFontLoaded(kSmallFont)) toolkit.SetControlFont(kTermsNotice, kSmallFont);
+  toolkit.SetControlFont(kClockText, kClockFont);
+}
+
+}  // namespace lullbrook

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "desk/audio_output.h"
+#include "desk/sound_rows.h"
+#include "platform/toolkit.h"
+#include "synth/sound_recipe.h"
+
+namespace lullbrook {
+
+// The program's spine: start-up, the one event loop that hands every event
+// to the subsystem that owns it, and the end.
+class Program {
+ public:
+  // Opens the audio output; null when no sound can be played. The program
+  // opens the default device, tests a loopback mixer or nothing at all.
+  using AudioOpener = std::function<std::unique_ptr<AudioOutput>()>;
+
+  Program(Toolkit& toolkit, AudioOpener open_audio);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Start-up, the event loop, the end. The exit code, always 0.
+  int Run();
+
+  // The start-up steps. False when the program is to end without entering
+  // the loop: MainWindow could not be opened (nothing shown), or no sound can
+  // be played (after the "Error" box has been dismissed).
+  bool StartUp();
+  // Waits for the next event and routes it. False once the user has asked to
+  // close MainWindow.
+  bool HandleNextEvent();
+  void RunEventLoop();
+  // Silences and frees every sound, then releases every window, control,
+  // picture and font.
+  void End();
+
+  AudioOutput* audio() const { return audio_.get(); }
+  const SoundRows* rows() const { return rows_.get(); }
+
+ private:
+  void RouteControlEvent(int32_t control);
+  void RouteCloseRequest(int32_t window);
+  void RouteTimerEvent(int32_t timer);
+
+  Toolkit& toolkit_;
+  AudioOpener open_audio_;
+  std::unique_ptr<AudioOutput> audio_;
+  NoiseSource noise_;
+  std::unique_ptr<SoundRows> rows_;
+  uint8_t quit_requested_ = 0;
+};
+
+}  // namespace lullbrook
