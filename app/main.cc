@@ -8,6 +8,6 @@ int main(int argc, char** argv) {
   int no_arguments = argc > 0 ? 1 : 0;
   QApplication application(no_arguments, argv);
   lullbrook::Toolkit toolkit;
-  lullbrook::Program program(toolkit, &lullbrook::AudioOutput::OpenAudio);
+  lullbrook::Program program(toolkit, lullbrook::Program::Surroundings::Machine());
   return program.Run();
 }

@@ -3,6 +3,7 @@
 #include "alarm/clock_string.h"
 #include "app/main_window.h"
 #include "app/numbering.h"
+#include "platform/desktop_address.h"
 
 namespace lullbrook {
 namespace {
@@ -11,8 +12,14 @@ constexpr int32_t kClockPeriodMs = 200;
 
 }  // namespace
 
-Program::Program(Toolkit& toolkit, AudioOpener open_audio)
-    : toolkit_(toolkit), open_audio_(std::move(open_audio)) {}
+Program::Surroundings Program::Surroundings::Machine() {
+  return {.open_audio = &AudioOutput::OpenAudio, .open_address = &OpenAddressWithDesktop};
+}
+
+Program::Program(Toolkit& toolkit, Surroundings surroundings)
+    : toolkit_(toolkit),
+      surroundings_(std::move(surroundings)),
+      help_(toolkit, surroundings_.open_address) {}
 
 int Program::Run() {
   if (StartUp()) RunEventLoop();
@@ -33,7 +40,7 @@ bool Program::StartUp() {
   CreateAlarmTimeControls(toolkit_);
   CreateTermsNotice(toolkit_);
   SetMainWindowFonts(toolkit_);
-  audio_ = open_audio_();
+  audio_ = surroundings_.open_audio();
   if (audio_ == nullptr) {
     toolkit_.ShowMessageBox("Error", "No sound available");
     return false;
@@ -42,8 +49,9 @@ bool Program::StartUp() {
   return true;
 }
 
-bool Program::HandleNextEvent() {
-  const ToolkitEvent event = toolkit_.WaitForEvent();
+bool Program::HandleNextEvent() { return HandleEvent(toolkit_.WaitForEvent()); }
+
+bool Program::HandleEvent(const ToolkitEvent& event) {
   switch (event.kind) {
     case EventKind::kControl:
       RouteControlEvent(event.number);
@@ -72,9 +80,11 @@ void Program::End() {
 void Program::RouteControlEvent(int32_t control) {
   // The rows are always asked first.
   if (rows_->RowEvent(control)) return;
+  if (control == kHelpButton) help_.HelpToggle();
 }
 
 void Program::RouteCloseRequest(int32_t window) {
+  if (window == kHelpWindow) help_.HelpToggle();
   if (window == kMainWindow) quit_requested_ = 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "desk/audio_output.h"
 #include "desk/sound_rows.h"
+#include "help/help_window.h"
 #include "platform/toolkit.h"
 #include "synth/sound_recipe.h"
 
@@ -15,11 +16,18 @@ namespace lullbrook {
 // to the subsystem that owns it, and the end.
 class Program {
  public:
-  // Opens the audio output; null when no sound can be played. The program
-  // opens the default device, tests a loopback mixer or nothing at all.
-  using AudioOpener = std::function<std::unique_ptr<AudioOutput>()>;
+  // What the program reaches outside itself. The program uses the machine's;
+  // tests put a loopback mixer (or no sound at all) and a recorder of web
+  // addresses in their place.
+  struct Surroundings {
+    // Opens the audio output; null when no sound can be played.
+    std::function<std::unique_ptr<AudioOutput>()> open_audio;
+    HelpWindow::AddressOpener open_address;
 
-  Program(Toolkit& toolkit, AudioOpener open_audio);
+    static Surroundings Machine();
+  };
+
+  Program(Toolkit& toolkit, Surroundings surroundings);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -33,6 +41,10 @@ class Program {
   // Waits for the next event and routes it. False once the user has asked to
   // close MainWindow.
   bool HandleNextEvent();
+  // Routes one event to the subsystem that owns it; every event the loop
+  // does not route is ignored. False once the user has asked to close
+  // MainWindow.
+  bool HandleEvent(const ToolkitEvent& event);
   void RunEventLoop();
   // Silences and frees every sound, then releases every window, control,
   // picture and font.
@@ -47,7 +59,8 @@ class Program {
   void RouteTimerEvent(int32_t timer);
 
   Toolkit& toolkit_;
-  AudioOpener open_audio_;
+  Surroundings surroundings_;
+  HelpWindow help_;
   std::unique_ptr<AudioOutput> audio_;
   NoiseSource noise_;
   std::unique_ptr<SoundRows> rows_;

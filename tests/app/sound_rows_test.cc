@@ -1,0 +1,105 @@
+#include "desk/sound_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include "app/main_window.h"
+#include "app/numbering.h"
+
+namespace lullbrook {
+namespace {
+
+// Memory that can be made to refuse, like a machine that has run short.
+class ShortMemory : public std::pmr::memory_resource {
+ public:
+  bool refuse = false;
+
+ private:
+  void* do_allocate(size_t bytes, size_t alignment) override {
+    if (refuse) throw std::bad_alloc();
+    return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+  }
+  void do_deallocate(void* p, size_t bytes, size_t alignment) override {
+    std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+  }
+  bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+};
+
+class SoundRowsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    LoadPictures(toolkit_);
+    ASSERT_TRUE(OpenMainWindow(toolkit_));
+    CreateRowControls(toolkit_);
+    FillSoundChoosers(toolkit_);
+    toolkit_.SetControlText(SoundChooser(1), "Generate 46Hz Sine Wave");
+  }
+
+  qint64 PictureOf(int32_t row) {
+    return qobject_cast<QPushButton*>(toolkit_.ControlWidget(PlayButton(row)))->icon().cacheKey();
+  }
+
+  Toolkit toolkit_;
+  std::unique_ptr<AudioOutput> audio_ = AudioOutput::OpenLoopback();
+  NoiseSource noise_;
+  ShortMemory memory_;
+  SoundRows rows_{toolkit_, *audio_, noise_, &memory_};
+};
+
+TEST_F(SoundRowsTest, ASoundThatCannotBeGeneratedLeavesTheRowStoppedAndItsSlotEmpty) {
+  const qint64 play_picture = PictureOf(1);
+  memory_.refuse = true;
+  rows_.PlayPressed(1);
+  EXPECT_FALSE(rows_.RowPlaying(1));
+  EXPECT_FALSE(audio_->IsSlotLoaded(RowSound(1)));
+  EXPECT_EQ(PictureOf(1), play_picture);
+
+  // Playing, then a PLAY whose new sound cannot be had: silent and stopped.
+  memory_.refuse = false;
+  rows_.PlayPressed(1);
+  ASSERT_TRUE(rows_.RowPlaying(1));
+  EXPECT_NE(PictureOf(1), play_picture);
+  memory_.refuse = true;
+  rows_.PlayPressed(1);
+  EXPECT_FALSE(rows_.RowPlaying(1));
+  EXPECT_FALSE(audio_->IsSlotLoaded(RowSound(1)));
+  toolkit_.SetButtonPicture(PlayButton(2), kPlayImage);
+  EXPECT_EQ(PictureOf(1), PictureOf(2));
+}
+
+TEST_F(SoundRowsTest, RowEventAnswersForRowControlsOnly) {
+  struct Case {
+    int32_t control;
+    bool is_row_control;
+  };
+  const Case cases[] = {{SoundChooser(1), true},
+                        {VolumeSlider(kRowCount), true},
+                        {StopButton(3), true},
+                        {kHelpButton, false},
+                        {kAlarmButton, false},
+                        {RowSound(1), false},
+                        {RowSound(kRowCount), false},
+                        {kRateLabel, false},
+                        {kRowBase, false},
+                        {VolumeSlider(kRowCount) + 1, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(rows_.RowEvent(c.control), c.is_row_control) << "control " << c.control;
+  }
+  for (int32_t row = 1; row <= kRowCount; ++row) EXPECT_FALSE(rows_.RowPlaying(row));
+}
+
+TEST_F(SoundRowsTest, EachBlockReachesItsOwnRowsHandler) {
+  rows_.RowEvent(PlayButton(1));
+  EXPECT_TRUE(rows_.RowPlaying(1));
+  EXPECT_TRUE(audio_->IsSlotPlaying(RowSound(1)));
+  toolkit_.SetControlState(RateSlider(1), 7);
+  rows_.RowEvent(SoundChooser(1));
+  EXPECT_EQ(toolkit_.ControlState(RateSlider(1)), 441);
+  rows_.RowEvent(StopButton(1));
+  EXPECT_FALSE(rows_.RowPlaying(1));
+  EXPECT_FALSE(audio_->IsSlotLoaded(RowSound(1)));
+}
+
+}  // namespace
+}  // namespace lullbrook
