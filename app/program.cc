@@ -35,7 +35,7 @@ bool Program::StartUp() {
   CreateRowControls(toolkit_);
   FillSoundChoosers(toolkit_);
   CreateHelpAndAlarmButtons(toolkit_);
-  CreateClockText(toolkit_, ReadClockString());
+  CreateClockText(toolkit_, ReadClockString(*surroundings_.local_time));
   toolkit_.AddTimer(kMainWindow, kClockTimer, kClockPeriodMs);
   CreateAlarmTimeControls(toolkit_);
   CreateTermsNotice(toolkit_);
@@ -46,6 +46,8 @@ bool Program::StartUp() {
     return false;
   }
   rows_ = std::make_unique<SoundRows>(toolkit_, *audio_, noise_);
+  alarm_ = std::make_unique<AlarmClock>(toolkit_, *audio_, *surroundings_.local_time);
+  clock_ = std::make_unique<ClockDisplay>(toolkit_, *surroundings_.local_time, *alarm_);
   return true;
 }
 
@@ -72,6 +74,8 @@ void Program::RunEventLoop() {
 }
 
 void Program::End() {
+  clock_.reset();
+  alarm_.reset();
   rows_.reset();
   audio_.reset();  // frees every slot, so every sound stops at once
   toolkit_.ReleaseEverything();
@@ -81,6 +85,7 @@ void Program::RouteControlEvent(int32_t control) {
   // The rows are always asked first.
   if (rows_->RowEvent(control)) return;
   if (control == kHelpButton) help_.HelpToggle();
+  if (control == kAlarmButton) alarm_->AlarmButtonClick();
 }
 
 void Program::RouteCloseRequest(int32_t window) {

@@ -4,9 +4,12 @@
 #include <functional>
 #include <memory>
 
+#include "alarm/alarm_clock.h"
+#include "alarm/clock_display.h"
 #include "desk/audio_output.h"
 #include "desk/sound_rows.h"
 #include "help/help_window.h"
+#include "platform/local_time.h"
 #include "platform/toolkit.h"
 #include "synth/sound_recipe.h"
 
@@ -17,12 +20,13 @@ namespace lullbrook {
 class Program {
  public:
   // What the program reaches outside itself. The program uses the machine's;
-  // tests put a loopback mixer (or no sound at all) and a recorder of web
-  // addresses in their place.
+  // tests put a loopback mixer (or no sound at all), a recorder of web
+  // addresses and a clock of their own in their place.
   struct Surroundings {
     // Opens the audio output; null when no sound can be played.
     std::function<std::unique_ptr<AudioOutput>()> open_audio;
     HelpWindow::AddressOpener open_address;
+    LocalTime* local_time = &LocalTime::Machine();
 
     static Surroundings Machine();
   };
@@ -64,6 +68,8 @@ class Program {
   std::unique_ptr<AudioOutput> audio_;
   NoiseSource noise_;
   std::unique_ptr<SoundRows> rows_;
+  std::unique_ptr<AlarmClock> alarm_;
+  std::unique_ptr<ClockDisplay> clock_;
   uint8_t quit_requested_ = 0;
 };
 

@@ -27,6 +27,8 @@ namespace {
 namespace sa = sound_analysis;
 
 constexpr int32_t kRate = 44100;
+// The mixer dithers its 16-bit output, so silence is a whisper of a bit or two.
+constexpr double kSilence = 4.0;
 constexpr const char* kSine440 = "Generate 440Hz Sine Wave";
 constexpr const char* kSine432 = "Generate 432Hz Sine Wave";
 constexpr const char* kSine46 = "Generate 46Hz Sine Wave";
@@ -76,6 +78,7 @@ class ProgramTest : public testing::Test {
                       .open_address = [this](std::string_view a) { addresses_.emplace_back(a); }});
     ASSERT_TRUE(program_->StartUp());
     ASSERT_NE(program_->audio(), nullptr);
+    answerer_ = std::make_unique<MessageBoxAnswerer>(toolkit_);
   }
 
   void TearDown() override { program_->End(); }
@@ -139,6 +142,8 @@ class ProgramTest : public testing::Test {
   Toolkit toolkit_;
   std::vector<std::string> addresses_;
   std::unique_ptr<Program> program_;
+  // Keyboard choices may pass the white noise entry and meet its warning.
+  std::unique_ptr<MessageBoxAnswerer> answerer_;
 };
 
 TEST_F(ProgramTest, StartUpPutsEveryControlInItsPlaceWithItsFirstState) {
@@ -235,11 +240,11 @@ TEST_F(ProgramTest, PlayPlayAgainStopAndStopAgainOnARow) {
 
   Click(StopButton(1));
   ExpectStopped(1);
-  EXPECT_EQ(sa::Rms(Listen()), 0.0);
+  EXPECT_LT(sa::Rms(Listen()), kSilence);
 
   Click(StopButton(1));
   ExpectStopped(1);
-  EXPECT_EQ(sa::Rms(Listen()), 0.0);
+  EXPECT_LT(sa::Rms(Listen()), kSilence);
 }
 
 TEST_F(ProgramTest, RateAndVolumeActAtOnceOnAPlayingRowAndWaitOnAStoppedOne) {
@@ -266,7 +271,7 @@ TEST_F(ProgramTest, RateAndVolumeActAtOnceOnAPlayingRowAndWaitOnAStoppedOne) {
   Key(RateSlider(2), Qt::Key_PageUp);      // 451
   Key(VolumeSlider(2), Qt::Key_PageDown);  // 90
   Click(StopButton(1));
-  EXPECT_EQ(sa::Rms(Listen()), 0.0);
+  EXPECT_LT(sa::Rms(Listen()), kSilence);
   Click(PlayButton(2));
   const std::vector<double> heard = Listen();
   EXPECT_NEAR(sa::ToneFrequency(heard, kRate), 440.0 * 45100 / 44100, 0.5);
@@ -289,7 +294,7 @@ TEST_F(ProgramTest, ChangingTheChoiceWhilePlayingResetsTheRateButNotTheSound) {
 }
 
 TEST_F(ProgramTest, ChoosingPureWhiteNoiseWarnsEachTimeAfterTheRateIsReset) {
-  MessageBoxAnswerer answerer(toolkit_);
+  const MessageBoxAnswerer& answerer = *answerer_;
   Key(RateSlider(3), Qt::Key_PageUp);
   Choose(3, kWhiteNoise);
   ASSERT_EQ(answerer.seen().size(), 1u);
@@ -302,7 +307,7 @@ TEST_F(ProgramTest, ChoosingPureWhiteNoiseWarnsEachTimeAfterTheRateIsReset) {
   EXPECT_EQ(box.buttons, 1);
   EXPECT_EQ(box.rate_behind, 441);
   ExpectStopped(3);
-  EXPECT_EQ(sa::Rms(Listen(0.1)), 0.0);
+  EXPECT_LT(sa::Rms(Listen(0.1)), kSilence);
 
   Choose(3, kSine440);
   EXPECT_EQ(answerer.seen().size(), 1u) << "another entry warns of nothing";

@@ -36,8 +36,9 @@ class SoundRowsTest : public testing::Test {
     toolkit_.SetControlText(SoundChooser(1), "Generate 46Hz Sine Wave");
   }
 
-  qint64 PictureOf(int32_t row) {
-    return qobject_cast<QPushButton*>(toolkit_.ControlWidget(PlayButton(row)))->icon().cacheKey();
+  QImage PictureOf(int32_t row) {
+    auto* button = qobject_cast<QPushButton*>(toolkit_.ControlWidget(PlayButton(row)));
+    return button->icon().pixmap(button->iconSize()).toImage();
   }
 
   Toolkit toolkit_;
@@ -48,7 +49,7 @@ class SoundRowsTest : public testing::Test {
 };
 
 TEST_F(SoundRowsTest, ASoundThatCannotBeGeneratedLeavesTheRowStoppedAndItsSlotEmpty) {
-  const qint64 play_picture = PictureOf(1);
+  const QImage play_picture = PictureOf(1);
   memory_.refuse = true;
   rows_.PlayPressed(1);
   EXPECT_FALSE(rows_.RowPlaying(1));
