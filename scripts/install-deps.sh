@@ -15,7 +15,7 @@ packages=(
   # pictures
   python3 python3-pil
   # end-to-end tests: a display, a sound server, input and recording
-  xvfb xauth x11-utils xdotool pulseaudio pulseaudio-utils faketime sox
+  xvfb xauth x11-utils libx11-dev xdotool pulseaudio pulseaudio-utils faketime sox
   # desktop integration checks
   appstream desktop-file-utils
   # benchmarks

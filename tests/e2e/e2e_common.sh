@@ -1,0 +1,59 @@
+# Shared steps of the end-to-end tests: the program under test on our own X
+# display, found by its window title, and stopped by pid if a test fails.
+
+program_pid=""
+
+# Starts the program in the background with whatever environment is set.
+StartProgram() {
+  "$@" &
+  program_pid=$!
+}
+
+# Prints the id of the first window titled exactly $1, waiting up to 10 s.
+WaitForWindow() {
+  local title=$1 tries id
+  for tries in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1 || true)
+    if [[ -n $id ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "e2e: no window titled \"$title\" appeared" >&2
+  return 1
+}
+
+# Waits up to 10 s for the program to end and checks its exit code is 0.
+ExpectProgramEndsWithCodeZero() {
+  local tries code
+  for tries in $(seq 1 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    echo "e2e: the program did not end" >&2
+    return 1
+  fi
+  code=0
+  wait "$program_pid" || code=$?
+  program_pid=""
+  if ((code != 0)); then
+    echo "e2e: exit code $code" >&2
+    return 1
+  fi
+}
+
+StopProgram() {
+  if [[ -n $program_pid ]]; then
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=""
+  fi
+}
+
+# Clicks at a point of a window's inner area.
+ClickAt() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.3
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# End to end on the real program: a display of our own, a PulseAudio server
+# with a null sink, the mouse and keys of xdotool, and parec as the ear.
+# Row 1 plays the 440 Hz tone, changes pitch with its RATE slider, falls
+# silent on STOP, and closing the window ends the program with code 0.
+# Usage: main_window_e2e.sh LULLBROOK EXPECT_SOUND REQUEST_CLOSE GRAB_SCREEN [SCREENSHOT.png]
+set -euo pipefail
+lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4 screenshot=${5:-}
+here=$(dirname "$0")
+source "$here/../support/display.sh"
+source "$here/../support/sound_server.sh"
+source "$here/e2e_common.sh"
+trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+
+StartDisplay
+start_sound_server
+StartProgram "$lullbrook"
+window=$(WaitForWindow "Lullbrook Compact")
+sleep 0.5
+[[ -z $screenshot ]] || "$grab_screen" "$screenshot" "$window"
+
+# Hears the sink for a second, a moment after the last gesture.
+Hear() {
+  local recording="$SOUND_SERVER_DIR/heard.raw"
+  sleep 0.3
+  start_sink_recording "$recording"
+  sleep 1
+  stop_sink_recording
+  "$expect_sound" "$recording" "$@"
+}
+
+# Row 1's chooser: open its list, go to the last entry and two up, take it.
+ClickAt "$window" 115 18
+xdotool key End Up Up Return
+sleep 0.3
+
+echo "PLAY on row 1: the 440 Hz tone"
+ClickAt "$window" 280 18
+Hear tone 440
+
+echo "RATE to its top, 100000 samples per second: 440 x 100000 / 44100 Hz"
+ClickAt "$window" 505 18
+xdotool key End
+Hear tone 997.73
+
+echo "STOP: silence"
+ClickAt "$window" 380 18
+Hear silence
+
+echo "Close box: the program ends with code 0"
+"$request_close" "$window"
+ExpectProgramEndsWithCodeZero
