@@ -93,6 +93,8 @@ void Program::RouteCloseRequest(int32_t window) {
   if (window == kMainWindow) quit_requested_ = 1;
 }
 
-void Program::RouteTimerEvent(int32_t timer) { (void)timer; }
+void Program::RouteTimerEvent(int32_t timer) {
+  if (timer == kClockTimer) clock_->ClockTick();
+}
 
 }  // namespace lullbrook

@@ -9,6 +9,7 @@
 #include "alarm/alarm_clock.h"
 #include "alarm/clock_display.h"
 #include "alarm/clock_string.h"
+#include "app/main_window.h"
 #include "app/numbering.h"
 #include "desk/audio_output.h"
 #include "platform/toolkit.h"
@@ -21,13 +22,10 @@ namespace {
 // mixer.
 struct AlarmDesk {
   explicit AlarmDesk(TimeOfDay now) : clock(now) {
-    toolkit.OpenWindow(kMainWindow, 0, 0, 590, 314, "Lullbrook Compact", {true});
-    toolkit.CreatePushButton(kAlarmButton, 0, 252, 295, 36, "Enable Alarm");
-    toolkit.CreateStaticText(kClockText, 215, 180, 215, 72, ReadClockString(clock));
-    toolkit.CreateSpinBox(kHourSpin, 0, 180, 107, 36, 0, 23);
-    toolkit.CreateSpinBox(kMinuteSpin, 107, 180, 107, 36, 0, 59);
-    toolkit.SetControlState(kHourSpin, 6);
-    toolkit.SetControlState(kMinuteSpin, 30);
+    OpenMainWindow(toolkit);
+    CreateHelpAndAlarmButtons(toolkit);
+    CreateClockText(toolkit, ReadClockString(clock));
+    CreateAlarmTimeControls(toolkit);
   }
 
   SettableLocalTime clock;

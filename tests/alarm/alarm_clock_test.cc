@@ -14,6 +14,7 @@
 #include "alarm/clock_display.h"
 #include "alarm/clock_string.h"
 #include "app/numbering.h"
+#include "app/program.h"
 #include "desk/audio_output.h"
 #include "platform/toolkit.h"
 #include "tests/support/heard_sound.h"
@@ -45,37 +46,30 @@ class RationedMemory final : public std::pmr::memory_resource {
   bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
 };
 
-// MainWindow with the alarm's controls as the program lays them out, the
-// alarm and the clock on a clock the test sets, and the real mixer rendering
-// into memory.
+// The whole program started on a clock the test sets and on the real mixer
+// rendering into memory; events reach the alarm through the program's own
+// routing.
 class AlarmTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(program_.StartUp());
+    audio_ = program_.audio();
     ASSERT_NE(audio_, nullptr);
-    ASSERT_TRUE(toolkit_.OpenWindow(kMainWindow, 0, 0, 590, 314, "Lullbrook Compact", {true}));
-    toolkit_.CreatePushButton(kAlarmButton, 0, 252, 295, 36, "Enable Alarm");
-    toolkit_.CreateStaticText(kClockText, 215, 180, 215, 72, ReadClockString(clock_));
-    toolkit_.CreateSpinBox(kHourSpin, 0, 180, 107, 36, 0, 23);
-    toolkit_.CreateSpinBox(kMinuteSpin, 107, 180, 107, 36, 0, 59);
-    toolkit_.SetControlState(kHourSpin, 6);
-    toolkit_.SetControlState(kMinuteSpin, 30);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit_.WindowWidget(kMainWindow)));
   }
+
+  void TearDown() override { program_.End(); }
 
   // The clock reaches `time` and ClockTimer fires.
   void TickAt(const std::string& time) {
     clock_.Set(At(time));
-    display_.ClockTick();
+    program_.HandleEvent({EventKind::kTimer, kMainWindow, kClockTimer});
   }
 
-  // A person clicks AlarmButton; the event is routed as the event loop does.
+  // A person clicks AlarmButton; the program handles what that raised.
   void ClickAlarmButton() {
     QTest::mouseClick(toolkit_.ControlWidget(kAlarmButton), Qt::LeftButton);
-    while (auto event = toolkit_.TakeEventIfAny()) {
-      if (event->kind == EventKind::kControl && event->number == kAlarmButton) {
-        alarm_.AlarmButtonClick();
-      }
-    }
+    while (auto event = toolkit_.TakeEventIfAny()) program_.HandleEvent(*event);
   }
 
   // A person selects the field's text and types over it.
@@ -128,10 +122,11 @@ class AlarmTest : public ::testing::Test {
 
   SettableLocalTime clock_{At("12:00:00")};
   Toolkit toolkit_;
-  std::unique_ptr<AudioOutput> audio_ = AudioOutput::OpenLoopback(kRate);
-  RationedMemory memory_;
-  AlarmClock alarm_{toolkit_, *audio_, clock_, &memory_};
-  ClockDisplay display_{toolkit_, clock_, alarm_};
+  Program program_{toolkit_,
+                   {.open_audio = [] { return AudioOutput::OpenLoopback(kRate); },
+                    .open_address = [](std::string_view) {},
+                    .local_time = &clock_}};
+  AudioOutput* audio_ = nullptr;
 };
 
 // One enabling and the ticks after it. The spin boxes show the given texts
@@ -344,31 +339,41 @@ TEST_F(AlarmTest, ClockTextFollowsTheLocalClockWhateverItDoes) {
   }
 }
 
+// An alarm of its own over the program's controls and mixer, whose beep buffer
+// comes from memory the test rations; it is driven by its handlers directly.
 TEST_F(AlarmTest, WithoutMemoryForTheBeepItRingsSilentlyAndRetriesEachSecond) {
-  TickAt("06:29:59");
-  ClickAlarmButton();
-  memory_.allow = false;
-  TickAt("06:30:01");
+  RationedMemory memory;
+  AlarmClock alarm(toolkit_, *audio_, clock_, &memory);
+  ClockDisplay display(toolkit_, clock_, alarm);
+  const auto tick_at = [&](const char* time) {
+    clock_.Set(At(time));
+    display.ClockTick();
+  };
+
+  tick_at("06:29:59");
+  alarm.AlarmButtonClick();
+  memory.allow = false;
+  tick_at("06:30:01");
   EXPECT_EQ(ButtonText(), "ALARM");
   EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
-  TickAt("06:30:02");
+  tick_at("06:30:02");
   EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
 
-  memory_.allow = true;
-  TickAt("06:30:03");
+  memory.allow = true;
+  tick_at("06:30:03");
   EXPECT_EQ(ButtonText(), "ALARM");
   ExpectBeepHeard();
-  ClickAlarmButton();
+  alarm.AlarmButtonClick();
   ExpectSilence();
 
   // Switched off while still without memory: no later tick builds the beep.
-  TickAt("06:29:59");
-  ClickAlarmButton();
-  memory_.allow = false;
-  TickAt("06:30:01");
-  ClickAlarmButton();
-  memory_.allow = true;
-  TickAt("06:30:02");
+  tick_at("06:29:59");
+  alarm.AlarmButtonClick();
+  memory.allow = false;
+  tick_at("06:30:01");
+  alarm.AlarmButtonClick();
+  memory.allow = true;
+  tick_at("06:30:02");
   EXPECT_EQ(ButtonText(), "Enable Alarm");
   ExpectSilence();
 }

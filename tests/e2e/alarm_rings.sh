@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# End to end: the real program on its own X display and PulseAudio server,
+# with its clock started ten seconds before 06:30 by faketime. A click on
+# "Enable Alarm" sets the alarm for the default 06:30; the beep must be heard
+# from 06:30:01 and stop at the next click, and closing the window then ends
+# the program with code 0.
+# Usage: alarm_rings.sh LULLBROOK HEAR_ALARM REQUEST_CLOSE
+set -euo pipefail
+lullbrook=$1 hear_alarm=$2 request_close=$3
+here=$(dirname "$0")
+source "$here/../support/display.sh"
+source "$here/../support/sound_server.sh"
+source "$here/e2e_common.sh"
+trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+
+# Where the recording has got to, in samples.
+RecordedSamples() { echo $(($(stat -c %s "$recording") / 2)); }
+# Sleeps until $1 seconds after the launch, by the real clock.
+SleepUntil() {
+  sleep "$(awk -v from="$launched" -v after="$1" -v now="$(date +%s.%N)" \
+    'BEGIN { wait = from + after - now; print (wait > 0 ? wait : 0) }')"
+}
+
+StartDisplay
+start_sound_server
+recording="$SOUND_SERVER_DIR/alarm.raw"
+start_sink_recording "$recording"
+
+# The program's clock starts at 06:29:50 and runs at its true pace. Its
+# monotonic clock moves by the same offset, so timers keep their periods. The
+# library is preloaded directly rather than through the faketime command, so
+# that the pid kept is the program's own; the program has several threads (Qt,
+# the mixer, the sound server's client), so it gets the thread-safe library.
+faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT\.so')
+launched=$(date +%s.%N)
+StartProgram env TZ=UTC FAKETIME="@2024-03-01 06:29:50" LD_PRELOAD="$faketime_library" \
+  "$lullbrook"
+window=$(WaitForWindow "Lullbrook Compact")
+
+# AlarmButton fills the left half of the band at y 252..288 of the inner area.
+ClickAt "$window" 147 270         # "Enable Alarm", for the default 06:30
+SleepUntil 8
+quiet_until=$(RecordedSamples)    # about 06:29:58: the alarm waits in silence
+SleepUntil 12.5
+beep_from=$(RecordedSamples)      # about 06:30:02: ringing since 06:30:01
+SleepUntil 16
+beep_until=$(RecordedSamples)
+ClickAt "$window" 147 270         # "ALARM": switch it off
+sleep 0.3                         # what the mixer and the server still held
+quiet_from=$(RecordedSamples)
+sleep 2
+stop_sink_recording
+
+"$request_close" "$window"
+ExpectProgramEndsWithCodeZero
+"$hear_alarm" "$recording" "$quiet_until" "$beep_from" "$beep_until" "$quiet_from"
