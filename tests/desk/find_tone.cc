@@ -5,27 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <vector>
 
 #include "signal_measures.h"
+#include "tests/support/raw_recording.h"
 
 namespace {
 
 constexpr int32_t kRate = 44100;
-
-std::vector<int16_t> ReadRecording(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
-  std::vector<int16_t> samples(bytes.size() / 2);
-  for (size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
-                                      (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
-  }
-  return samples;
-}
 
 // From the first to the last sample above a quarter of `peak`, less a tenth
 // of a second at each end where the sound starts and stops.
@@ -52,7 +40,7 @@ int main(int argc, char** argv) {
   }
   const double frequency = std::atof(argv[2]);
   const int32_t peak = std::atoi(argv[3]);
-  const std::vector<int16_t> recording = ReadRecording(argv[1]);
+  const std::vector<int16_t> recording = lullbrook::ReadRawRecording(argv[1]);
   const std::span<const int16_t> loud = LoudStretch(recording, peak);
   const double seconds = static_cast<double>(loud.size()) / kRate;
   const double measured = lullbrook::testing::FrequencyOf(loud, kRate);

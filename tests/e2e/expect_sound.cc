@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "tests/support/raw_recording.h"
 #include "tests/support/sound_analysis.h"
 
 namespace {
@@ -17,18 +16,6 @@ namespace {
 constexpr double kRate = 44100.0;
 constexpr double kLoudRms = 1000.0;
 constexpr double kQuietRms = 30.0;
-
-std::vector<double> ReadRecording(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
-  std::vector<double> samples;
-  samples.reserve(bytes.size() / 2);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                           (static_cast<uint8_t>(bytes[i + 1]) << 8)));
-  }
-  return samples;
-}
 
 }  // namespace
 
@@ -39,7 +26,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: expect_sound RECORDING tone HZ | RECORDING silence\n");
     return 2;
   }
-  const std::vector<double> samples = ReadRecording(argv[1]);
+  const std::vector<int16_t> recording = lullbrook::ReadRawRecording(argv[1]);
+  const std::vector<double> samples(recording.begin(), recording.end());
   const double seconds = static_cast<double>(samples.size()) / kRate;
   const double rms = lullbrook::sound_analysis::Rms(samples);
   const double heard = lullbrook::sound_analysis::ToneFrequency(samples, kRate);

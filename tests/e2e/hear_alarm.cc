@@ -7,29 +7,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <vector>
 
 #include "tests/support/heard_sound.h"
+#include "tests/support/raw_recording.h"
 
 namespace {
 
 constexpr int32_t kRate = 44100;
 // Well above the dither of an idle mixer, far below the beep's level.
 constexpr int32_t kQuietPeak = 200;
-
-std::vector<int16_t> ReadRecording(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
-  std::vector<int16_t> samples(bytes.size() / 2);
-  for (size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
-                                      (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
-  }
-  return samples;
-}
 
 std::span<const int16_t> Stretch(const std::vector<int16_t>& recording, long from, long until) {
   const auto size = static_cast<long>(recording.size());
@@ -68,7 +56,7 @@ int main(int argc, char** argv) {
                  "usage: hear_alarm RECORDING QUIET_UNTIL BEEP_FROM BEEP_UNTIL QUIET_FROM\n");
     return 2;
   }
-  const std::vector<int16_t> recording = ReadRecording(argv[1]);
+  const std::vector<int16_t> recording = lullbrook::ReadRawRecording(argv[1]);
   const long quiet_until = std::atol(argv[2]);
   const long beep_from = std::atol(argv[3]);
   const long beep_until = std::atol(argv[4]);
