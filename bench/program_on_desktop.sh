@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The real program on a display of our own with a PulseAudio null sink as its
+# sound server: how long from start until its window is on the screen (median
+# of 10 starts), and how much of one core it uses idle (only the clock's
+# timer) and with all five rows sounding.
+# Usage: bench/program_on_desktop.sh [build/app/lullbrook]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+lullbrook=${1:-build/app/lullbrook}
+source tests/support/display.sh
+source tests/support/sound_server.sh
+source tests/e2e/e2e_common.sh
+trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+StartDisplay
+start_sound_server
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Start to window: the first moment xdotool sees the window mapped.
+starts=()
+for run in $(seq 1 10); do
+  begin=$(now_ms)
+  StartProgram "$lullbrook"
+  until xdotool search --onlyvisible --name '^Lullbrook Compact$' >/dev/null 2>&1; do sleep 0.005; done
+  starts+=($(($(now_ms) - begin)))
+  StopProgram
+done
+median_start=$(printf '%s\n' "${starts[@]}" | sort -n | sed -n 5,6p | awk '{s += $1} END {print s / 2}')
+echo "start to window on screen: median ${median_start} ms (${starts[*]})"
+
+# Share of one core over a stretch: CPU ticks of the process over wall ticks.
+core_share() {
+  local seconds=$1 hz before after
+  hz=$(getconf CLK_TCK)
+  before=$(awk '{print $14 + $15}' "/proc/$program_pid/stat")
+  sleep "$seconds"
+  after=$(awk '{print $14 + $15}' "/proc/$program_pid/stat")
+  awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f%%", 100 * t / (hz * s)}'
+}
+
+StartProgram "$lullbrook"
+window=$(WaitForWindow "Lullbrook Compact")
+sleep 2
+echo "idle: $(core_share 20) of a core"
+for row in 1 2 3 4 5; do ClickAt "$window" 280 $(((row - 1) * 36 + 18)); done
+sleep 2
+start_sink_recording "$SOUND_SERVER_DIR/rows.raw"
+sleep 1
+stop_sink_recording
+sox -t raw -e signed -b 16 -r 44100 -c 1 "$SOUND_SERVER_DIR/rows.raw" -n stat 2>&1 |
+  awk '/RMS +amplitude/ {printf "five rows heard at RMS %.3f of full scale\n", $3}'
+echo "five rows of brown noise sounding: $(core_share 20) of a core"
