@@ -74,7 +74,7 @@ std::string ShownHelpText() {
 
 std::string HelpHeaderLine() {
   return std::string(kProductName) + " Compact " + LULLBROOK_VERSION +
-         " - Copyright (C) 2026 the makers of Lullbrook, www.lullbrook.org";
+         " - Copyright (C) 2026 the makers of Lullbrook";
 }
 
 }  // namespace lullbrook

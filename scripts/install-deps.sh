@@ -10,8 +10,9 @@ packages=(
   qt6-base-dev libopenal-dev libpcg-cpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  # run: the OpenAL PulseAudio backend and fonts close to the chosen faces
-  libopenal1 fonts-liberation
+  # run: the OpenAL PulseAudio backend, fonts close to the chosen faces, and
+  # xdg-open, which opens the maker's address from the About picture
+  libopenal1 fonts-liberation xdg-utils
   # pictures
   python3 python3-pil
   # end-to-end tests: a display, a sound server, input and recording

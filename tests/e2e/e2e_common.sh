@@ -24,6 +24,17 @@ WaitForWindow() {
   return 1
 }
 
+# Waits up to 10 s until no window titled exactly $1 is shown.
+WaitForNoWindow() {
+  local title=$1 tries
+  for tries in $(seq 1 100); do
+    xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "e2e: the window titled \"$title\" is still there" >&2
+  return 1
+}
+
 # Waits up to 10 s for the program to end and checks its exit code is 0.
 ExpectProgramEndsWithCodeZero() {
   local tries code

@@ -2,7 +2,8 @@
 # End to end on the real program: a display of our own, a PulseAudio server
 # with a null sink, the mouse and keys of xdotool, and parec as the ear.
 # Row 1 plays the 440 Hz tone, changes pitch with its RATE slider, falls
-# silent on STOP, and closing the window ends the program with code 0.
+# silent on STOP, Help/About opens the Help window and its close box closes
+# it, and closing the main window ends the program with code 0.
 # Usage: main_window_e2e.sh LULLBROOK EXPECT_SOUND REQUEST_CLOSE GRAB_SCREEN [SCREENSHOT.png]
 set -euo pipefail
 lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4 screenshot=${5:-}
@@ -46,6 +47,12 @@ Hear tone 997.73
 echo "STOP: silence"
 ClickAt "$window" 380 18
 Hear silence
+
+echo "Help/About: a window titled \"Help\" opens, and its close box closes it"
+ClickAt "$window" 442 270
+help=$(WaitForWindow "Help")
+"$request_close" "$help"
+WaitForNoWindow "Help"
 
 echo "Close box: the program ends with code 0"
 "$request_close" "$window"
