@@ -19,16 +19,18 @@
 #include "app/numbering.h"
 #include "assets/picture_files.h"
 #include "desk/row_numbers.h"
-#include "tests/support/sound_analysis.h"
+#include "signal_measures.h"
 
 namespace lullbrook {
 namespace {
 
-namespace sa = sound_analysis;
+using testing::AmplitudeAt;
+using testing::FrequencyOf;
+using testing::PeakOf;
 
 constexpr int32_t kRate = 44100;
 // The mixer dithers its 16-bit output, so silence is a whisper of a bit or two.
-constexpr double kSilence = 4.0;
+constexpr int32_t kSilencePeak = 4;
 constexpr const char* kSine440 = "Generate 440Hz Sine Wave";
 constexpr const char* kSine432 = "Generate 432Hz Sine Wave";
 constexpr const char* kSine46 = "Generate 46Hz Sine Wave";
@@ -69,7 +71,7 @@ class MessageBoxAnswerer {
   std::vector<Seen> seen_;
 };
 
-class ProgramTest : public testing::Test {
+class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     program_ = std::make_unique<Program>(
@@ -112,12 +114,14 @@ class ProgramTest : public testing::Test {
   }
 
   // The mixer's output a moment after the last change, left channel.
-  std::vector<double> Listen(double seconds = 0.5) {
+  std::vector<int16_t> Listen(double seconds = 0.5) {
     std::vector<int16_t> settle(2 * 2048);
     program_->audio()->RenderInto(settle);
     std::vector<int16_t> frames(2 * static_cast<size_t>(seconds * kRate));
     program_->audio()->RenderInto(frames);
-    return sa::LeftChannel(frames);
+    std::vector<int16_t> left(frames.size() / 2);
+    for (size_t i = 0; i < left.size(); ++i) left[i] = frames[2 * i];
+    return left;
   }
 
   bool ShowsPicture(int32_t button, PictureName picture) {
@@ -232,38 +236,38 @@ TEST_F(ProgramTest, PlayPlayAgainStopAndStopAgainOnARow) {
   Choose(1, kSine440);
   Click(PlayButton(1));
   ExpectPlaying(1);
-  EXPECT_NEAR(sa::ToneFrequency(Listen(), kRate), 440.0, 0.5);
+  EXPECT_NEAR(FrequencyOf(Listen(), kRate), 440.0, 0.5);
 
   Click(PlayButton(1));
   ExpectPlaying(1);
-  EXPECT_NEAR(sa::ToneFrequency(Listen(), kRate), 440.0, 0.5);
+  EXPECT_NEAR(FrequencyOf(Listen(), kRate), 440.0, 0.5);
 
   Click(StopButton(1));
   ExpectStopped(1);
-  EXPECT_LT(sa::Rms(Listen()), kSilence);
+  EXPECT_LE(PeakOf(Listen()), kSilencePeak);
 
   Click(StopButton(1));
   ExpectStopped(1);
-  EXPECT_LT(sa::Rms(Listen()), kSilence);
+  EXPECT_LE(PeakOf(Listen()), kSilencePeak);
 }
 
 TEST_F(ProgramTest, RateAndVolumeActAtOnceOnAPlayingRowAndWaitOnAStoppedOne) {
   Choose(1, kSine440);
   Click(PlayButton(1));
-  const double full = sa::AmplitudeAt(Listen(), kRate, 440.0);
+  const double full = AmplitudeAt(Listen(), 440.0, kRate);
   ASSERT_GT(full, 1000.0);
 
   Key(RateSlider(1), Qt::Key_PageDown);  // 431: 43100 samples per second
   EXPECT_EQ(toolkit_.ControlState(RateSlider(1)), 431);
-  EXPECT_NEAR(sa::ToneFrequency(Listen(), kRate), 440.0 * 43100 / 44100, 0.5);
+  EXPECT_NEAR(FrequencyOf(Listen(), kRate), 440.0 * 43100 / 44100, 0.5);
   Key(RateSlider(1), Qt::Key_End);  // 1000: 100000 samples per second
-  EXPECT_NEAR(sa::ToneFrequency(Listen(), kRate), 440.0 * 100000 / 44100, 1.0);
+  EXPECT_NEAR(FrequencyOf(Listen(), kRate), 440.0 * 100000 / 44100, 1.0);
   EXPECT_TRUE(program_->rows()->RowPlaying(1));
 
   Key(VolumeSlider(1), Qt::Key_Home);  // 1: 40 dB down, not silent
   Key(RateSlider(1), Qt::Key_Home);
   Key(RateSlider(1), Qt::Key_End);
-  const double quiet = sa::AmplitudeAt(Listen(), kRate, 440.0 * 100000 / 44100);
+  const double quiet = AmplitudeAt(Listen(), 440.0 * 100000 / 44100, kRate);
   EXPECT_NEAR(quiet / full, 0.01, 0.002);
 
   // A stopped row makes no sound when moved; its next PLAY takes the positions.
@@ -271,26 +275,26 @@ TEST_F(ProgramTest, RateAndVolumeActAtOnceOnAPlayingRowAndWaitOnAStoppedOne) {
   Key(RateSlider(2), Qt::Key_PageUp);      // 451
   Key(VolumeSlider(2), Qt::Key_PageDown);  // 90
   Click(StopButton(1));
-  EXPECT_LT(sa::Rms(Listen()), kSilence);
+  EXPECT_LE(PeakOf(Listen()), kSilencePeak);
   Click(PlayButton(2));
-  const std::vector<double> heard = Listen();
-  EXPECT_NEAR(sa::ToneFrequency(heard, kRate), 440.0 * 45100 / 44100, 0.5);
-  EXPECT_NEAR(sa::AmplitudeAt(heard, kRate, 450.0) / full, 0.9, 0.02);
+  const std::vector<int16_t> heard = Listen();
+  EXPECT_NEAR(FrequencyOf(heard, kRate), 440.0 * 45100 / 44100, 0.5);
+  EXPECT_NEAR(AmplitudeAt(heard, 450.0, kRate) / full, 0.9, 0.02);
 }
 
 TEST_F(ProgramTest, ChangingTheChoiceWhilePlayingResetsTheRateButNotTheSound) {
   Choose(2, kSine440);
   Key(RateSlider(2), Qt::Key_PageUp);  // 451
   Click(PlayButton(2));
-  EXPECT_NEAR(sa::ToneFrequency(Listen(), kRate), 450.0, 0.5);
+  EXPECT_NEAR(FrequencyOf(Listen(), kRate), 450.0, 0.5);
 
   Choose(2, kSine432);
   EXPECT_EQ(toolkit_.ControlState(RateSlider(2)), 441);
   ExpectPlaying(2);
-  EXPECT_NEAR(sa::ToneFrequency(Listen(), kRate), 450.0, 0.5) << "the old sound at its old rate";
+  EXPECT_NEAR(FrequencyOf(Listen(), kRate), 450.0, 0.5) << "the old sound at its old rate";
 
   Click(PlayButton(2));
-  EXPECT_NEAR(sa::ToneFrequency(Listen(), kRate), 432.0, 0.5);
+  EXPECT_NEAR(FrequencyOf(Listen(), kRate), 432.0, 0.5);
 }
 
 TEST_F(ProgramTest, ChoosingPureWhiteNoiseWarnsEachTimeAfterTheRateIsReset) {
@@ -307,7 +311,7 @@ TEST_F(ProgramTest, ChoosingPureWhiteNoiseWarnsEachTimeAfterTheRateIsReset) {
   EXPECT_EQ(box.buttons, 1);
   EXPECT_EQ(box.rate_behind, 441);
   ExpectStopped(3);
-  EXPECT_LT(sa::Rms(Listen(0.1)), kSilence);
+  EXPECT_LE(PeakOf(Listen(0.1)), kSilencePeak);
 
   Choose(3, kSine440);
   EXPECT_EQ(answerer.seen().size(), 1u) << "another entry warns of nothing";
@@ -316,7 +320,7 @@ TEST_F(ProgramTest, ChoosingPureWhiteNoiseWarnsEachTimeAfterTheRateIsReset) {
 
   Click(PlayButton(3));
   ExpectPlaying(3);
-  EXPECT_GT(sa::Rms(Listen(0.1)), 1000.0);
+  EXPECT_GT(PeakOf(Listen(0.1)), 10000);
 }
 
 TEST_F(ProgramTest, FiveRowsSoundTogetherEachInItsOwnSlot) {
@@ -328,9 +332,9 @@ TEST_F(ProgramTest, FiveRowsSoundTogetherEachInItsOwnSlot) {
     Click(PlayButton(row));
   }
   for (int32_t row = 1; row <= kRowCount; ++row) ExpectPlaying(row);
-  const std::vector<double> mix = Listen(1.0);
+  const std::vector<int16_t> mix = Listen(1.0);
   for (double tone : {440.0, 432.0, 46.0}) {
-    EXPECT_GT(sa::AmplitudeAt(mix, kRate, tone), 5 * sa::AmplitudeAt(mix, kRate, tone + 13.0))
+    EXPECT_GT(AmplitudeAt(mix, tone, kRate), 5 * AmplitudeAt(mix, tone + 13.0, kRate))
         << tone << " Hz";
   }
 

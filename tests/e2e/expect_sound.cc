@@ -8,14 +8,14 @@
 #include <cstring>
 #include <vector>
 
+#include "signal_measures.h"
 #include "tests/support/raw_recording.h"
-#include "tests/support/sound_analysis.h"
 
 namespace {
 
-constexpr double kRate = 44100.0;
-constexpr double kLoudRms = 1000.0;
-constexpr double kQuietRms = 30.0;
+constexpr int32_t kRate = 44100;
+constexpr int32_t kLoudPeak = 3000;
+constexpr int32_t kQuietPeak = 100;
 
 }  // namespace
 
@@ -26,14 +26,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: expect_sound RECORDING tone HZ | RECORDING silence\n");
     return 2;
   }
-  const std::vector<int16_t> recording = lullbrook::ReadRawRecording(argv[1]);
-  const std::vector<double> samples(recording.begin(), recording.end());
+  const std::vector<int16_t> samples = lullbrook::ReadRawRecording(argv[1]);
   const double seconds = static_cast<double>(samples.size()) / kRate;
-  const double rms = lullbrook::sound_analysis::Rms(samples);
-  const double heard = lullbrook::sound_analysis::ToneFrequency(samples, kRate);
-  std::printf("expect_sound: %.2f s, rms %.1f, tone %.2f Hz\n", seconds, rms, heard);
+  const int32_t peak = lullbrook::testing::PeakOf(samples);
+  const double heard = lullbrook::testing::FrequencyOf(samples, kRate);
+  std::printf("expect_sound: %.2f s, peak %d, tone %.2f Hz\n", seconds, peak, heard);
   if (seconds < 0.2) return 1;
-  if (silence) return rms < kQuietRms ? 0 : 1;
+  if (silence) return peak < kQuietPeak ? 0 : 1;
   const double expected = std::atof(argv[3]);
-  return rms > kLoudRms && std::abs(heard - expected) < expected * 0.005 ? 0 : 1;
+  return peak > kLoudPeak && std::abs(heard - expected) < expected * 0.005 ? 0 : 1;
 }
