@@ -3,7 +3,6 @@
 // the tick that rings, which builds the beep and starts it inside the tick.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "alarm/alarm_clock.h"
@@ -63,12 +62,3 @@ BENCHMARK(BM_TickThatRings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lullbrook
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -3,7 +3,6 @@
 // of the mixer, start it. Offscreen widgets, the mixer rendering into memory.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "app/main_window.h"
@@ -41,12 +40,3 @@ BENCHMARK_CAPTURE(BM_PlayPressed, Sine440, "Generate 440Hz Sine Wave")
 
 }  // namespace
 }  // namespace lullbrook
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
