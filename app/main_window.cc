@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include <span>
+#include <string>
+#include <utility>
 
 #include "app/numbering.h"
 #include "assets/picture_files.h"
@@ -43,6 +45,19 @@ void LoadPicture(Toolkit& toolkit, int32_t number, PictureName name) {
 
 int32_t RowTop(int32_t row) { return (row - 1) * kBandHeight; }
 
+// Five controls look alike in every row, so each one's spoken name says which
+// row it belongs to: "Row 2 volume".
+void NameRowControls(Toolkit& toolkit, int32_t row) {
+  const std::pair<int32_t, std::string_view> kControls[] = {
+      {SoundChooser(row), "sound"}, {PlayButton(row), "play"},     {StopButton(row), "stop"},
+      {RateSlider(row), "rate"},    {VolumeSlider(row), "volume"},
+  };
+  const std::string prefix = "Row " + std::to_string(row) + " ";
+  for (const auto& [control, what] : kControls) {
+    toolkit.SetControlAccessibleName(control, prefix + std::string(what));
+  }
+}
+
 }  // namespace
 
 void LoadPictures(Toolkit& toolkit) {
@@ -77,6 +92,7 @@ void CreateRowControls(Toolkit& toolkit) {
     toolkit.CreateTrackBar(VolumeSlider(row), kVolumeX, y, kSliderWidth, kBandHeight,
                            kVolumeMinimum, kVolumeMaximum);
     toolkit.SetControlState(VolumeSlider(row), kVolumeStart);
+    NameRowControls(toolkit, row);
   }
   toolkit.CreateStaticText(kRateLabel, kRateX, kRowsHeight, kSliderWidth, kBandHeight, "RATE");
   toolkit.CreateStaticText(kVolumeLabel, kVolumeX, kRowsHeight, kSliderWidth, kBandHeight,
@@ -96,9 +112,12 @@ void CreateHelpAndAlarmButtons(Toolkit& toolkit) {
   const int32_t half = toolkit.InnerWidth(kMainWindow) / 2;
   const int32_t y = (kRowCount + 2) * kBandHeight;
   toolkit.CreatePushButton(kHelpButton, half, y, half, kBandHeight, "Help/About ");
+  toolkit.SetControlAccessibleName(kHelpButton, "Help and about");
+  // AlarmButton is spoken by its text, which tells whether the alarm rings.
   toolkit.CreatePushButton(kAlarmButton, 0, y, half, kBandHeight, "Enable Alarm");
 }
 
+// Spoken by the time it shows, so a screen reader hears the clock itself.
 void CreateClockText(Toolkit& toolkit, std::string_view clock_text) {
   toolkit.CreateStaticText(kClockText, kClockX, kRowsHeight, kClockWidth, 2 * kBandHeight,
                            clock_text);
@@ -109,6 +128,8 @@ void CreateAlarmTimeControls(Toolkit& toolkit) {
   const int32_t label_y = kRowsHeight + kBandHeight;
   toolkit.CreateSpinBox(kHourSpin, 0, spin_y, kSpinWidth, kBandHeight, 0, 23);
   toolkit.CreateSpinBox(kMinuteSpin, kSpinWidth, spin_y, kSpinWidth, kBandHeight, 0, 59);
+  toolkit.SetControlAccessibleName(kHourSpin, "Alarm hour");
+  toolkit.SetControlAccessibleName(kMinuteSpin, "Alarm minute");
   toolkit.CreateStaticText(kHourLabel, 0, label_y, kSpinWidth, kBandHeight, "HOUR");
   toolkit.CreateStaticText(kMinuteLabel, kSpinWidth, label_y, kSpinWidth, kBandHeight, "MINUTE");
   toolkit.SetControlState(kHourSpin, 6);

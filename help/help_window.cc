@@ -49,6 +49,7 @@ void HelpWindow::Open() {
 
 void HelpWindow::CreateHelpEditor() {
   toolkit_.CreateTextView(kHelpEditor, 0, 0, kEditorWidth, kInnerHeight);
+  toolkit_.SetControlAccessibleName(kHelpEditor, "Help text");
   toolkit_.FocusControl(kHelpEditor);
   if (toolkit_.IsFontLoaded(kSmallFont)) toolkit_.SetControlFont(kHelpEditor, kSmallFont);
   // The text goes in first and the header line before it, so the view reads
@@ -60,6 +61,7 @@ void HelpWindow::CreateHelpEditor() {
 void HelpWindow::CreateAboutPicture() {
   toolkit_.CreateImageView(kAboutPicture, kPictureX, kPictureY, kPictureWidth, kInnerHeight,
                            kAboutImage);
+  toolkit_.SetControlAccessibleName(kAboutPicture, "About picture");
 }
 
 }  // namespace lullbrook

@@ -392,6 +392,17 @@ void Toolkit::FocusControl(int32_t control) {
   if (QWidget* widget = ControlWidget(control)) widget->setFocus(Qt::OtherFocusReason);
 }
 
+void Toolkit::SetControlAccessibleName(int32_t control, std::string_view name) {
+  QWidget* widget = ControlWidget(control);
+  if (widget == nullptr) return;
+  widget->setAccessibleName(ToQString(name));
+  // On this desktop Qt speaks a drop-down list by its chosen entry and leaves
+  // the name to a label beside it, which the lists do not have; the
+  // description is spoken after the entry.
+  if (qobject_cast<QComboBox*>(widget) != nullptr)
+    widget->setAccessibleDescription(ToQString(name));
+}
+
 bool Toolkit::LoadFont(int32_t font, std::string_view face, int32_t points, bool bold) {
   if (face.empty() || points <= 0) return false;
   QFont loaded(ToQString(face), points, bold ? QFont::Bold : QFont::Normal);

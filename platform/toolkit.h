@@ -122,6 +122,10 @@ class Toolkit {
   // Replaces an image button's picture; the button is redrawn at once.
   void SetButtonPicture(int32_t control, int32_t picture);
   void FocusControl(int32_t control);
+  // The name a screen reader speaks for the control. A static text or a push
+  // button left without one is spoken by the text it shows; a drop-down list
+  // is spoken by its chosen entry, then by this name.
+  void SetControlAccessibleName(int32_t control, std::string_view name);
 
   // --- Fonts and pictures --------------------------------------------------
   // A font by face name with a monospace style hint, so a machine without the

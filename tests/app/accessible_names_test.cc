@@ -1,0 +1,117 @@
+// What a screen reader speaks for each control of both windows: it asks Qt's
+// accessibility layer, as an assistive technology does, for the name of every
+// control the windows hold.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QTest>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/numbering.h"
+#include "app/program.h"
+#include "desk/row_numbers.h"
+
+namespace lullbrook {
+namespace {
+
+QString SpokenName(QWidget* widget) {
+  QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(widget);
+  return spoken == nullptr ? QString() : spoken->text(QAccessible::Name).trimmed();
+}
+
+// Everything a screen reader speaks for a control: its name, then its
+// description when that adds something.
+QString SpokenText(QWidget* widget) {
+  QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(widget);
+  if (spoken == nullptr) return {};
+  const QString name = spoken->text(QAccessible::Name).trimmed();
+  const QString description = spoken->text(QAccessible::Description).trimmed();
+  return description.isEmpty() || description == name ? name : name + ", " + description;
+}
+
+// How many controls lie directly in the window. Each must have a name, and no
+// two may be spoken alike, or a listener could not tell them apart.
+size_t CountControlsWithNamesOfTheirOwn(QWidget* window) {
+  std::set<QString> spoken;
+  const auto controls = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* control : controls) {
+    EXPECT_FALSE(SpokenName(control).isEmpty())
+        << control->metaObject()->className() << " at (" << control->x() << ", " << control->y()
+        << ") has no name";
+    EXPECT_TRUE(spoken.insert(SpokenText(control)).second)
+        << "two controls are spoken as \"" << SpokenText(control).toStdString() << "\"";
+  }
+  return controls.size();
+}
+
+class AccessibleNamesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program_.StartUp());
+    QTest::mouseClick(toolkit_.ControlWidget(kHelpButton), Qt::LeftButton);
+    while (auto event = toolkit_.TakeEventIfAny()) program_.HandleEvent(*event);
+    ASSERT_TRUE(toolkit_.IsWindowOpen(kHelpWindow));
+  }
+
+  void TearDown() override { program_.End(); }
+
+  Toolkit toolkit_;
+  Program program_{toolkit_,
+                   {.open_audio = [] { return AudioOutput::OpenLoopback(44100); },
+                    .open_address = [](std::string_view) {}}};
+};
+
+TEST_F(AccessibleNamesTest, EveryControlOfBothWindowsHasANameOfItsOwn) {
+  // Five rows of five controls, then the captions, buttons, clock, spin boxes
+  // and the terms notice: the walk met every control.
+  EXPECT_EQ(CountControlsWithNamesOfTheirOwn(toolkit_.WindowWidget(kMainWindow)),
+            5u * kRowCount + 10u);
+  EXPECT_EQ(CountControlsWithNamesOfTheirOwn(toolkit_.WindowWidget(kHelpWindow)), 2u);
+}
+
+TEST_F(AccessibleNamesTest, EachControlIsSpokenAsAListenerKnowsIt) {
+  struct Named {
+    int32_t control;
+    std::string name;
+  };
+  std::vector<Named> table = {
+      {kHelpButton, "Help and about"},
+      {kAlarmButton, "Enable Alarm"},  // by its text, which turns to "ALARM" while it rings
+      {kHourSpin, "Alarm hour"},
+      {kMinuteSpin, "Alarm minute"},
+      {kHourLabel, "HOUR"},
+      {kMinuteLabel, "MINUTE"},
+      {kRateLabel, "RATE"},
+      {kVolumeLabel, "VOLUME"},
+      {kClockText, toolkit_.ControlText(kClockText)},  // the time it shows
+      {kHelpEditor, "Help text"},
+      {kAboutPicture, "About picture"},
+  };
+  for (int32_t row = 1; row <= kRowCount; ++row) {
+    const std::string prefix = "Row " + std::to_string(row) + " ";
+    table.push_back({SoundChooser(row), prefix + "sound"});
+    table.push_back({PlayButton(row), prefix + "play"});
+    table.push_back({StopButton(row), prefix + "stop"});
+    table.push_back({RateSlider(row), prefix + "rate"});
+    table.push_back({VolumeSlider(row), prefix + "volume"});
+  }
+  for (const Named& named : table) {
+    const QString spoken = SpokenText(toolkit_.ControlWidget(named.control));
+    EXPECT_TRUE(spoken == QString::fromStdString(named.name) ||
+                spoken.endsWith(", " + QString::fromStdString(named.name)))
+        << "control " << named.control << " is spoken as \"" << spoken.toStdString() << "\"";
+  }
+}
+
+TEST_F(AccessibleNamesTest, TextsThatChangeAreSpokenAsTheyNowRead) {
+  toolkit_.SetControlText(kClockText, "23:59:58");
+  toolkit_.SetControlText(kAlarmButton, "ALARM");
+  EXPECT_EQ(SpokenName(toolkit_.ControlWidget(kClockText)), "23:59:58");
+  EXPECT_EQ(SpokenName(toolkit_.ControlWidget(kAlarmButton)), "ALARM");
+}
+
+}  // namespace
+}  // namespace lullbrook
