@@ -68,3 +68,24 @@ ClickAt() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
   sleep 0.3
 }
+
+# Records the sound server's sink for a second, a moment after the last
+# gesture, and hands the recording to the checker: Hear EXPECT_SOUND tone 440.
+Hear() {
+  local checker=$1 recording="$SOUND_SERVER_DIR/heard.raw"
+  shift
+  sleep 0.3
+  start_sink_recording "$recording"
+  sleep 1
+  stop_sink_recording
+  "$checker" "$recording" "$@"
+}
+
+# Row 1's chooser: open its list, go to the last entry and two up, to the
+# 440 Hz tone, and take it; then press row 1's PLAY.
+PlayRowOneAt440Hz() {
+  ClickAt "$1" 115 18
+  xdotool key End Up Up Return
+  sleep 0.3
+  ClickAt "$1" 280 18
+}

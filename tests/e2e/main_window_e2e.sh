@@ -20,33 +20,18 @@ window=$(WaitForWindow "Lullbrook Compact")
 sleep 0.5
 [[ -z $screenshot ]] || "$grab_screen" "$screenshot" "$window"
 
-# Hears the sink for a second, a moment after the last gesture.
-Hear() {
-  local recording="$SOUND_SERVER_DIR/heard.raw"
-  sleep 0.3
-  start_sink_recording "$recording"
-  sleep 1
-  stop_sink_recording
-  "$expect_sound" "$recording" "$@"
-}
-
-# Row 1's chooser: open its list, go to the last entry and two up, take it.
-ClickAt "$window" 115 18
-xdotool key End Up Up Return
-sleep 0.3
-
 echo "PLAY on row 1: the 440 Hz tone"
-ClickAt "$window" 280 18
-Hear tone 440
+PlayRowOneAt440Hz "$window"
+Hear "$expect_sound" tone 440
 
 echo "RATE to its top, 100000 samples per second: 440 x 100000 / 44100 Hz"
 ClickAt "$window" 505 18
 xdotool key End
-Hear tone 997.73
+Hear "$expect_sound" tone 997.73
 
 echo "STOP: silence"
 ClickAt "$window" 380 18
-Hear silence
+Hear "$expect_sound" silence
 
 echo "Help/About: a window titled \"Help\" opens, and its close box closes it"
 ClickAt "$window" 442 270

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# End to end on the Debian package: cpack builds it from the build folder,
+# apt-get installs it, and the installed program is run the way a user finds
+# it: its menu entry names /usr/bin/lullbrook and an icon that is in place,
+# lullbrook-render writes a WAV file, and /usr/bin/lullbrook opens its window
+# under Xvfb, plays row 1 through a PulseAudio server, and ends with code 0
+# when the window is closed. A package that was not installed before the test
+# is purged again afterwards, so the machine is left as it was found.
+# Installing needs root: anyone else gets a skip (exit code 77).
+# Usage: installed_package_e2e.sh BUILD_DIR EXPECT_SOUND REQUEST_CLOSE
+set -euo pipefail
+build_dir=$1 expect_sound=$2 request_close=$3
+here=$(dirname "$0")
+source "$here/../support/display.sh"
+source "$here/../support/sound_server.sh"
+source "$here/e2e_common.sh"
+
+if ((EUID != 0)); then
+  echo "skipped: installing the package needs root"
+  exit 77
+fi
+
+package=lullbrook
+installed_files=(
+  /usr/bin/lullbrook
+  /usr/bin/lullbrook-render
+  /usr/share/applications/org.lullbrook.Lullbrook.desktop
+  /usr/share/metainfo/org.lullbrook.Lullbrook.metainfo.xml
+)
+apt_options=(-y -q --no-install-recommends -o DPkg::Lock::Timeout=300)
+
+IsPackageInstalled() {
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"
+}
+
+Fail() {
+  echo "e2e: $*" >&2
+  exit 1
+}
+
+# Other checkouts on this machine may run this test too: one at a time.
+exec 9>/tmp/lullbrook-installed-package-e2e.lock
+flock -w 600 9 || Fail "another run of this test held the machine for ten minutes"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-package.XXXXXX")
+chmod 755 "$work"  # apt reads the package as its own unprivileged user
+installed_here=no
+Cleanup() {
+  StopProgram
+  stop_sound_server
+  StopDisplay
+  if [[ $installed_here == yes ]]; then
+    DEBIAN_FRONTEND=noninteractive apt-get purge "${apt_options[@]}" "$package" >/dev/null ||
+      echo "e2e: could not purge $package again" >&2
+  fi
+  rm -rf "$work"
+}
+trap Cleanup EXIT
+
+if IsPackageInstalled; then
+  echo "$package is installed already: it is replaced by this build and stays installed"
+else
+  for file in "${installed_files[@]}"; do
+    [[ ! -e $file ]] || Fail "$file belongs to no package; installing would overwrite it"
+  done
+fi
+
+echo "cpack builds the package"
+cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" ||
+  { cat "$work/cpack.log" >&2; Fail "cpack failed"; }
+deb=$(find "$work" -maxdepth 1 -name "${package}_*.deb" | head -1)
+[[ -n $deb ]] || Fail "cpack made no ${package}_*.deb"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for library in libqt6widgets6 libopenal1 libstdc++6; do
+  [[ $depends == *"$library"* ]] || Fail "the package does not depend on $library"
+done
+
+echo "apt-get installs it and nothing else"
+would_install=$(apt-get install -s "${apt_options[@]}" "$deb" | awk '/^Inst / {print $2}')
+[[ $would_install == "$package" ]] ||
+  Fail "installing would also bring in: $(echo "$would_install" | grep -vx "$package" | xargs)"
+IsPackageInstalled || installed_here=yes
+DEBIAN_FRONTEND=noninteractive apt-get install "${apt_options[@]}" "$deb" >"$work/apt.log" 2>&1 ||
+  { cat "$work/apt.log" >&2; Fail "apt-get install failed"; }
+IsPackageInstalled || Fail "dpkg does not list $package as installed"
+
+echo "The files are in place"
+for file in "${installed_files[@]}"; do
+  [[ -f $file ]] || Fail "$file is missing"
+  dpkg -S "$file" >/dev/null || Fail "$file does not belong to the package"
+done
+! ldd /usr/bin/lullbrook | grep "not found" || Fail "libraries of /usr/bin/lullbrook are missing"
+desktop_entry=/usr/share/applications/org.lullbrook.Lullbrook.desktop
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop_entry")
+[[ $(PATH=/usr/bin:/bin command -v "$exec_name") == /usr/bin/lullbrook ]] ||
+  Fail "the menu entry starts \"$exec_name\", not the installed program"
+icon=$(sed -n 's/^Icon=//p' "$desktop_entry")
+for size in 16x16 32x32 48x48; do
+  [[ -f /usr/share/icons/hicolor/$size/apps/$icon.png ]] || Fail "no $size icon \"$icon\""
+done
+
+echo "lullbrook-render writes a WAV file"
+/usr/bin/lullbrook-render -o "$work/tone.wav" "Generate 440Hz Sine Wave"
+format="$(soxi -t "$work/tone.wav") $(soxi -r "$work/tone.wav") $(soxi -c "$work/tone.wav") $(soxi -b "$work/tone.wav")"
+[[ $format == "wav 44100 1 16" ]] || Fail "the rendered file is \"$format\", not 16-bit mono WAV at 44100"
+
+echo "The installed program opens its window and plays"
+StartDisplay
+start_sound_server
+StartProgram /usr/bin/lullbrook
+window=$(WaitForWindow "Lullbrook Compact")
+sleep 0.5
+PlayRowOneAt440Hz "$window"
+Hear "$expect_sound" tone 440
+
+echo "Closing the window ends it with code 0"
+"$request_close" "$window"
+ExpectProgramEndsWithCodeZero
