@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +17,22 @@ void EndQuietlyWithoutADisplay(QtMsgType type, const QMessageLogContext&, const 
   if (type == QtFatalMsg) std::_Exit(0);
 }
 
+// Every PLAY hands the audio output a fresh copy of up to 9 MB of samples and
+// frees the one it replaces. glibc serves blocks that large from mmap, until
+// the first one is freed: then it raises its threshold and serves the next
+// ones from its heap, where blocks of slightly different sizes leave holes
+// that stay resident, and a session of presses would grow by tens of MB.
+// Fixing the threshold keeps every large block mapped on its own and returned
+// to the system when freed.
+void ReturnLargeBlocksWhenFreed() {
+  constexpr int kLargeBlockBytes = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReturnLargeBlocksWhenFreed();
   // The program takes no arguments: whatever is given is not even shown to Qt.
   int no_arguments = argc > 0 ? 1 : 0;
   const QtMessageHandler usual = qInstallMessageHandler(EndQuietlyWithoutADisplay);
