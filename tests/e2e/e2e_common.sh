@@ -89,3 +89,35 @@ PlayRowOneAt440Hz() {
   sleep 0.3
   ClickAt "$1" 280 18
 }
+
+# The program's resident memory, in kB.
+ResidentKilobytes() { awk '/^VmRSS:/ {print $2}' "/proc/$program_pid/status"; }
+
+# Picks entry $3 (1 = the first) of row $2's chooser in window $1: opens the
+# list and walks to the entry with the keyboard.
+ChooseEntry() {
+  local window=$1 row=$2 entry=$3
+  ClickAt "$window" 115 $(((row - 1) * 36 + 18))
+  xdotool key Home $(for ((step = 1; step < entry; ++step)); do echo Down; done) Return
+  sleep 0.3
+}
+
+# Checks that the clock in window $1 moves on within 5 s, which it does only
+# while the program's event loop runs; $2 is grab_screen. ClockText spans
+# x 215..430, y 180..252 of the inner area.
+ExpectClockMoves() {
+  local window=$1 grab_screen=$2 shots tries
+  shots=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-clock.XXXXXX")
+  "$grab_screen" "$shots/first.png" "$window" 215 180 215 72
+  for tries in $(seq 1 25); do
+    sleep 0.2
+    "$grab_screen" "$shots/now.png" "$window" 215 180 215 72
+    if ! cmp -s "$shots/first.png" "$shots/now.png"; then
+      rm -rf "$shots"
+      return 0
+    fi
+  done
+  rm -rf "$shots"
+  echo "e2e: the clock stood still for 5 s" >&2
+  return 1
+}

@@ -40,6 +40,8 @@ HeardSound Listen(std::span<const int16_t> mono, int32_t sample_rate, int32_t th
   size_t first_onset = 0;
   size_t last_onset = 0;
   bool was_sounding = false;
+  size_t quiet_windows = 0;
+  size_t longest_quiet_windows = 0;
   for (size_t start = 0; start + window <= mono.size(); start += window) {
     int32_t peak = 0;
     for (int16_t sample : mono.subspan(start, window)) {
@@ -48,6 +50,8 @@ HeardSound Listen(std::span<const int16_t> mono, int32_t sample_rate, int32_t th
     heard.peak = std::max(heard.peak, peak);
     const bool sounding = peak > threshold;
     sounding_windows += sounding;
+    quiet_windows = sounding ? 0 : quiet_windows + 1;
+    longest_quiet_windows = std::max(longest_quiet_windows, quiet_windows);
     if (sounding && !was_sounding && start > 0) {
       if (heard.onsets == 0) first_onset = start;
       last_onset = start;
@@ -57,6 +61,7 @@ HeardSound Listen(std::span<const int16_t> mono, int32_t sample_rate, int32_t th
   }
   const size_t windows = mono.size() / window;
   if (windows > 0) heard.sounding_fraction = static_cast<double>(sounding_windows) / windows;
+  heard.longest_quiet_seconds = static_cast<double>(longest_quiet_windows * window) / sample_rate;
   heard.tone_hz = ToneHz(mono, sample_rate, threshold);
   if (heard.onsets > 1) {
     heard.onset_period_seconds =

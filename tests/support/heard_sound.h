@@ -17,6 +17,8 @@ struct HeardSound {
   double onset_period_seconds = 0.0;
   // The share of the stretch in which sound is heard.
   double sounding_fraction = 0.0;
+  // The longest run of windows in which nothing passes the threshold.
+  double longest_quiet_seconds = 0.0;
 };
 
 // Looks at the samples in windows of 5 ms; a window whose peak passes
