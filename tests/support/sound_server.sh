@@ -6,6 +6,7 @@
 #   start_sound_server               exports PULSE_SERVER for the programs under test
 #   start_sink_recording FILE        records the sink as raw 16-bit mono at 44100
 #   stop_sink_recording
+#   kill_sound_server                ends the server at once, as a crash would
 #   stop_sound_server                also stops a recording still running
 # Callers set `trap stop_sound_server EXIT` so that a failing test cleans up.
 
@@ -74,6 +75,15 @@ stop_sink_recording() {
   if [[ -n $SINK_RECORDER_PID ]]; then
     sound_server_end "$SINK_RECORDER_PID"
     SINK_RECORDER_PID=
+  fi
+}
+
+kill_sound_server() {
+  stop_sink_recording
+  if [[ -n $SOUND_SERVER_PID ]]; then
+    kill -KILL "$SOUND_SERVER_PID" 2>/dev/null || true
+    wait "$SOUND_SERVER_PID" 2>/dev/null || true
+    SOUND_SERVER_PID=
   fi
 }
 

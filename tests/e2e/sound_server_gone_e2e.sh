@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# End to end: the sound server goes away while all five rows play. The test
+# kills its own PulseAudio at once, as a crash would. The program must live
+# on with a working window: its clock keeps moving, STOP and PLAY still set
+# their row's picture, HelpButton and the Help window's close box still open
+# and close the Help window, and the close box ends the program with code 0.
+# Usage: sound_server_gone_e2e.sh LULLBROOK REQUEST_CLOSE GRAB_SCREEN
+set -euo pipefail
+lullbrook=$1 request_close=$2 grab_screen=$3
+here=$(dirname "$0")
+source "$here/../support/display.sh"
+source "$here/../support/sound_server.sh"
+source "$here/e2e_common.sh"
+faces=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-faces.XXXXXX")
+trap 'StopProgram; stop_sound_server; StopDisplay; rm -rf "$faces"' EXIT
+
+# Saves the picture on row 1's PLAY button as $1.png, with the pointer away
+# from the button so that no hover shading mixes in. The 82 x 23 picture sits
+# in the middle of the 100 x 36 button at x 230, y 0.
+GrabRowOneFace() {
+  xdotool mousemove --window "$window" 470 198
+  sleep 0.2
+  "$grab_screen" "$faces/$1.png" "$window" 239 7 82 22
+}
+
+ExpectRowOneShows() {
+  GrabRowOneFace now
+  cmp -s "$faces/$1.png" "$faces/now.png" || { echo "e2e: row 1 does not show $1" >&2; exit 1; }
+}
+
+StartDisplay
+start_sound_server
+StartProgram "$lullbrook"
+window=$(WaitForWindow "Lullbrook Compact")
+sleep 0.5
+GrabRowOneFace PLAY
+for row in 1 2 3 4 5; do ClickAt "$window" 280 $(((row - 1) * 36 + 18)); done
+GrabRowOneFace PLAYING
+cmp -s "$faces/PLAY.png" "$faces/PLAYING.png" && { echo "e2e: PLAY changed nothing" >&2; exit 1; }
+
+echo "The sound server is killed while five rows play"
+kill_sound_server
+sleep 1
+kill -0 "$program_pid"
+ExpectClockMoves "$window" "$grab_screen"
+
+echo "STOP and PLAY on row 1 still work"
+ClickAt "$window" 380 18
+ExpectRowOneShows PLAY
+ClickAt "$window" 280 18
+ExpectRowOneShows PLAYING
+ExpectClockMoves "$window" "$grab_screen"
+
+echo "Help/About opens the Help window, its close box closes it"
+ClickAt "$window" 442 270
+help=$(WaitForWindow "Help")
+"$request_close" "$help"
+WaitForNoWindow "Help"
+ExpectClockMoves "$window" "$grab_screen"
+
+echo "The close box ends the program with code 0"
+"$request_close" "$window"
+ExpectProgramEndsWithCodeZero
