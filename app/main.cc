@@ -1,4 +1,6 @@
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 #include <QApplication>
 #include <cstdio>
@@ -25,8 +27,10 @@ void EndQuietlyWithoutADisplay(QtMsgType type, const QMessageLogContext&, const 
 // Fixing the threshold keeps every large block mapped on its own and returned
 // to the system when freed.
 void ReturnLargeBlocksWhenFreed() {
+#ifdef __GLIBC__
   constexpr int kLargeBlockBytes = 1 << 20;
   mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
 }
 
 }  // namespace
