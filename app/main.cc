@@ -1,4 +1,4 @@
-#ifdef __GLIBC__
+#ifdef __linux__
 #include <malloc.h>
 #endif
 
@@ -27,7 +27,7 @@ void EndQuietlyWithoutADisplay(QtMsgType type, const QMessageLogContext&, const 
 // Fixing the threshold keeps every large block mapped on its own and returned
 // to the system when freed.
 void ReturnLargeBlocksWhenFreed() {
-#ifdef __GLIBC__
+#ifdef __linux__
   constexpr int kLargeBlockBytes = 1 << 20;
   mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
 #endif
