@@ -1,0 +1,278 @@
+// Everything a person can do to the main window's controls with the keyboard
+// and the mouse wheel, in any order, and anything they can type into the hour
+// and minute fields: the program must take it all without ending, and after
+// each gesture be in a state it allows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/numbering.h"
+#include "app/program.h"
+#include "desk/row_numbers.h"
+#include "desk/sound_catalogue.h"
+#include "signal_measures.h"
+#include "tests/support/settable_local_time.h"
+
+namespace lullbrook {
+namespace {
+
+constexpr int32_t kRate = 44100;
+// The mixer dithers its 16-bit output, so silence is a whisper of a bit or two.
+constexpr int32_t kSilencePeak = 4;
+
+// Every key that does something to one kind of control or another, and some
+// that do nothing to any.
+const Qt::Key kKeys[] = {Qt::Key_Down,      Qt::Key_Up,       Qt::Key_Left,  Qt::Key_Right,
+                         Qt::Key_PageUp,    Qt::Key_PageDown, Qt::Key_Home,  Qt::Key_End,
+                         Qt::Key_Space,     Qt::Key_Return,   Qt::Key_Enter, Qt::Key_Escape,
+                         Qt::Key_Backspace, Qt::Key_Delete,   Qt::Key_A,     Qt::Key_7,
+                         Qt::Key_Colon,     Qt::Key_Minus};
+
+// Every control of the main window, in creation order, the captions included.
+std::vector<int32_t> MainWindowControls() {
+  std::vector<int32_t> controls;
+  for (int32_t row = 1; row <= kRowCount; ++row) {
+    controls.insert(controls.end(), {SoundChooser(row), PlayButton(row), StopButton(row),
+                                     RateSlider(row), VolumeSlider(row)});
+  }
+  controls.insert(controls.end(), {kRateLabel, kVolumeLabel, kHelpButton, kAlarmButton, kClockText,
+                                   kHourSpin, kMinuteSpin, kHourLabel, kMinuteLabel, kTermsNotice});
+  return controls;
+}
+
+void TurnWheel(QWidget* widget, int notches) {
+  const QPointF centre = QRectF(widget->rect()).center();
+  QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &wheel);
+}
+
+// Answers every box that pops up with Escape, as an impatient user would.
+class EscapeAnswerer {
+ public:
+  EscapeAnswerer() {
+    QObject::connect(&watch_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      ++answered_;
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    watch_.start(5);
+  }
+  int answered() const { return answered_; }
+
+ private:
+  QTimer watch_;
+  int answered_ = 0;
+};
+
+class UnrulyInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Noon: the alarm, if a key enables it for 06:30, waits for midnight.
+    program_ = std::make_unique<Program>(
+        toolkit_,
+        Program::Surroundings{.open_audio = [] { return AudioOutput::OpenLoopback(kRate); },
+                              .open_address = [](std::string_view) {},
+                              .local_time = &noon_});
+    ASSERT_TRUE(program_->StartUp());
+    // One step above the white noise, so that a Down meets the warning.
+    for (int32_t row = 1; row <= kRowCount; ++row) {
+      toolkit_.SetControlText(SoundChooser(row), "Generate Brownish/White Noise");
+    }
+  }
+
+  void TearDown() override { program_->End(); }
+
+  QWidget* Widget(int32_t number) { return toolkit_.ControlWidget(number); }
+
+  // Hands every waiting event to the program, as its loop would; none of
+  // them may end it.
+  void HandleWaitingEvents() {
+    while (auto event = toolkit_.TakeEventIfAny()) {
+      ASSERT_TRUE(program_->HandleEvent(*event)) << "the program asked to end";
+    }
+  }
+
+  // A key for the control, or for the list a chooser has dropped, which
+  // takes every key while it is open.
+  void Press(int32_t control, Qt::Key key) {
+    QWidget* target = Widget(control);
+    if (QWidget* list = QApplication::activePopupWidget()) {
+      target = list->focusWidget() != nullptr ? list->focusWidget() : list;
+    }
+    QTest::keyClick(target, key);
+    HandleWaitingEvents();
+  }
+
+  // Types into a field character by character, whatever the characters.
+  void Type(QWidget* field, const QString& text) {
+    for (QChar character : text) {
+      if (character.unicode() < 128) {
+        QTest::keyClick(field, static_cast<char>(character.unicode()));
+      } else {
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+      }
+    }
+  }
+
+  void Wheel(int32_t control, int notches) {
+    TurnWheel(Widget(control), notches);
+    HandleWaitingEvents();
+  }
+
+  // What the program allows: the main window stays; each row is Playing (its
+  // slot sounding, PLAYING shown) or Stopped (its slot empty, PLAY shown),
+  // with an entry of the catalogue and its sliders in range; the alarm shows
+  // one of its three texts, with the fields disabled unless it is off and
+  // their numbers in range; with no row playing, the mixer is silent.
+  void ExpectAnAllowedState() {
+    ASSERT_TRUE(toolkit_.IsWindowOpen(kMainWindow));
+    bool any_playing = false;
+    for (int32_t row = 1; row <= kRowCount; ++row) {
+      SCOPED_TRACE("row " + std::to_string(row));
+      const bool playing = program_->rows()->RowPlaying(row);
+      any_playing |= playing;
+      EXPECT_EQ(program_->audio()->IsSlotPlaying(RowSound(row)), playing);
+      EXPECT_EQ(program_->audio()->IsSlotLoaded(RowSound(row)), playing);
+      EXPECT_EQ(FaceOf(PlayButton(row)), playing ? playing_face_ : play_face_);
+      EXPECT_NE(FindCatalogueEntry(toolkit_.ControlText(SoundChooser(row))), nullptr);
+      EXPECT_GE(toolkit_.ControlState(RateSlider(row)), kRateMinimum);
+      EXPECT_LE(toolkit_.ControlState(RateSlider(row)), kRateMaximum);
+      EXPECT_GE(toolkit_.ControlState(VolumeSlider(row)), kVolumeMinimum);
+      EXPECT_LE(toolkit_.ControlState(VolumeSlider(row)), kVolumeMaximum);
+    }
+    const std::string alarm = toolkit_.ControlText(kAlarmButton);
+    EXPECT_TRUE(alarm == "Enable Alarm" || alarm == "Disable Alarm") << alarm;
+    for (int32_t spin : {kHourSpin, kMinuteSpin}) {
+      EXPECT_EQ(Widget(spin)->isEnabled(), alarm == "Enable Alarm");
+      const int32_t value = toolkit_.ControlState(spin);
+      EXPECT_GE(value, 0);
+      EXPECT_LE(value, spin == kHourSpin ? 23 : 59);
+    }
+    EXPECT_FALSE(program_->audio()->IsSlotLoaded(kAlarmSound)) << "it is noon; nothing rings";
+    if (!any_playing) {
+      EXPECT_LE(testing::PeakOf(Render(0.05)), kSilencePeak);
+    }
+  }
+
+  // The next stretch of the mixer's output, left channel.
+  std::vector<int16_t> Render(double seconds) {
+    std::vector<int16_t> frames(2 * static_cast<size_t>(seconds * kRate));
+    program_->audio()->RenderInto(frames);
+    std::vector<int16_t> left(frames.size() / 2);
+    for (size_t i = 0; i < left.size(); ++i) left[i] = frames[2 * i];
+    return left;
+  }
+
+  QImage FaceOf(int32_t button) {
+    return qobject_cast<QPushButton*>(Widget(button))->icon().pixmap(82, 23).toImage();
+  }
+
+  // The two faces of a PLAY button, taken from row 1 before any test gesture.
+  void LearnFaces() {
+    play_face_ = FaceOf(PlayButton(1));
+    toolkit_.SetButtonPicture(PlayButton(1), kPlayingImage);
+    playing_face_ = FaceOf(PlayButton(1));
+    toolkit_.SetButtonPicture(PlayButton(1), kPlayImage);
+    ASSERT_NE(play_face_, playing_face_);
+  }
+
+  SettableLocalTime noon_{{12, 0, 0}};
+  Toolkit toolkit_;
+  std::unique_ptr<Program> program_;
+  EscapeAnswerer answerer_;
+  QImage play_face_;
+  QImage playing_face_;
+};
+
+TEST_F(UnrulyInputTest, EveryKeyAndTheWheelOnEveryControlLeaveAnAllowedState) {
+  LearnFaces();
+  for (int32_t control : MainWindowControls()) {
+    SCOPED_TRACE("control " + std::to_string(control));
+    for (Qt::Key key : kKeys) Press(control, key);
+    Wheel(control, 1);
+    Wheel(control, -3);
+    if (toolkit_.IsWindowOpen(kHelpWindow)) Press(kHelpButton, Qt::Key_Space);
+    ExpectAnAllowedState();
+  }
+  EXPECT_GT(answerer_.answered(), 0) << "the keys walked a chooser past the white noise";
+}
+
+// The same gestures on controls drawn at random (seeded, so a failure can be
+// repeated), the state checked after each.
+TEST_F(UnrulyInputTest, GesturesInRandomOrderLeaveAnAllowedStateAfterEach) {
+  LearnFaces();
+  const std::vector<int32_t> controls = MainWindowControls();
+  std::mt19937 pick(20240301);
+  int steps_with_sound = 0;
+  for (int step = 0; step < 1000; ++step) {
+    const int32_t control = controls[pick() % controls.size()];
+    const size_t gesture = pick() % (std::size(kKeys) + 2);
+    SCOPED_TRACE("step " + std::to_string(step) + ", control " + std::to_string(control) +
+                 ", gesture " + std::to_string(gesture));
+    if (gesture < std::size(kKeys)) {
+      Press(control, kKeys[gesture]);
+    } else {
+      Wheel(control, gesture == std::size(kKeys) ? 1 : -1);
+    }
+    if (toolkit_.IsWindowOpen(kHelpWindow)) Press(kHelpButton, Qt::Key_Space);
+    ExpectAnAllowedState();
+    if (HasFailure()) return;
+    for (int32_t row = 1; row <= kRowCount; ++row) {
+      steps_with_sound += program_->rows()->RowPlaying(row) ? 1 : 0;
+    }
+  }
+  // The walk went where it matters: rows played, and the warning came up.
+  EXPECT_GT(steps_with_sound, 0);
+  EXPECT_GT(answerer_.answered(), 0);
+}
+
+// Whatever is typed, a field shows a number in its range, in plain decimal,
+// once the click on "Enable Alarm" has taken the focus from it; the alarm is
+// then set, and the next click turns it off again.
+TEST_F(UnrulyInputTest, AnyTypedTextEndsAsANumberInRangeWhenTheAlarmIsEnabled) {
+  const QRegularExpression plain_decimal("^(0|[1-9][0-9]?)$");
+  const char* typed[] = {"abc",   "99999999999999999999",
+                         "12:34", "::",
+                         "-5",    "+",
+                         "1e3",   "0x1F",
+                         " 7 ",   "0007",
+                         "٣",     "１２",
+                         "23.5",  "2147483648"};
+  for (const char* text : typed) {
+    SCOPED_TRACE(text);
+    for (int32_t spin : {kHourSpin, kMinuteSpin}) {
+      auto* field = qobject_cast<QSpinBox*>(Widget(spin));
+      field->setFocus();
+      field->selectAll();
+      Type(field, QString::fromUtf8(text));
+    }
+    HandleWaitingEvents();
+    QTest::mouseClick(Widget(kAlarmButton), Qt::LeftButton);
+    HandleWaitingEvents();
+    EXPECT_EQ(toolkit_.ControlText(kAlarmButton), "Disable Alarm");
+    for (int32_t spin : {kHourSpin, kMinuteSpin}) {
+      const QString shown = QString::fromStdString(toolkit_.ControlText(spin));
+      EXPECT_TRUE(plain_decimal.match(shown).hasMatch()) << shown.toStdString();
+      EXPECT_EQ(shown.toInt(), toolkit_.ControlState(spin));
+    }
+    QTest::mouseClick(Widget(kAlarmButton), Qt::LeftButton);
+    HandleWaitingEvents();
+    EXPECT_EQ(toolkit_.ControlText(kAlarmButton), "Enable Alarm");
+  }
+}
+
+}  // namespace
+}  // namespace lullbrook
