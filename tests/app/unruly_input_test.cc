@@ -81,11 +81,12 @@ class UnrulyInputTest : public ::testing::Test {
   void SetUp() override {
     // Noon: the alarm, if a key enables it for 06:30, waits for midnight.
     program_ = std::make_unique<Program>(
-        toolkit_,
-        Program::Surroundings{.open_audio = [] { return AudioOutput::OpenLoopback(kRate); },
-                              .open_address = [](std::string_view) {},
-                              .local_time = &noon_});
+        toolkit_, Program::Surroundings{
+                      .open_audio = [] { return AudioOutput::OpenLoopback(kRate); },
+                      .open_address = [this](std::string_view a) { addresses_.emplace_back(a); },
+                      .local_time = &noon_});
     ASSERT_TRUE(program_->StartUp());
+    LearnFaces();
     // One step above the white noise, so that a Down meets the warning.
     for (int32_t row = 1; row <= kRowCount; ++row) {
       toolkit_.SetControlText(SoundChooser(row), "Generate Brownish/White Noise");
@@ -180,7 +181,7 @@ class UnrulyInputTest : public ::testing::Test {
     return qobject_cast<QPushButton*>(Widget(button))->icon().pixmap(82, 23).toImage();
   }
 
-  // The two faces of a PLAY button, taken from row 1 before any test gesture.
+  // The two faces of a PLAY button, taken from row 1 before any gesture.
   void LearnFaces() {
     play_face_ = FaceOf(PlayButton(1));
     toolkit_.SetButtonPicture(PlayButton(1), kPlayingImage);
@@ -193,12 +194,12 @@ class UnrulyInputTest : public ::testing::Test {
   Toolkit toolkit_;
   std::unique_ptr<Program> program_;
   EscapeAnswerer answerer_;
+  std::vector<std::string> addresses_;
   QImage play_face_;
   QImage playing_face_;
 };
 
 TEST_F(UnrulyInputTest, EveryKeyAndTheWheelOnEveryControlLeaveAnAllowedState) {
-  LearnFaces();
   for (int32_t control : MainWindowControls()) {
     SCOPED_TRACE("control " + std::to_string(control));
     for (Qt::Key key : kKeys) Press(control, key);
@@ -213,7 +214,6 @@ TEST_F(UnrulyInputTest, EveryKeyAndTheWheelOnEveryControlLeaveAnAllowedState) {
 // The same gestures on controls drawn at random (seeded, so a failure can be
 // repeated), the state checked after each.
 TEST_F(UnrulyInputTest, GesturesInRandomOrderLeaveAnAllowedStateAfterEach) {
-  LearnFaces();
   const std::vector<int32_t> controls = MainWindowControls();
   std::mt19937 pick(20240301);
   int steps_with_sound = 0;
@@ -237,6 +237,25 @@ TEST_F(UnrulyInputTest, GesturesInRandomOrderLeaveAnAllowedStateAfterEach) {
   // The walk went where it matters: rows played, and the warning came up.
   EXPECT_GT(steps_with_sound, 0);
   EXPECT_GT(answerer_.answered(), 0);
+}
+
+// The Help window's text is read-only and its picture opens the address only
+// when clicked: keys and the wheel change nothing and open nothing.
+TEST_F(UnrulyInputTest, KeysAndTheWheelInTheHelpWindowChangeNothing) {
+  Press(kHelpButton, Qt::Key_Space);
+  ASSERT_TRUE(toolkit_.IsWindowOpen(kHelpWindow));
+  const std::string text = toolkit_.ControlText(kHelpEditor);
+  ASSERT_FALSE(text.empty());
+  for (int32_t control : {kHelpEditor, kAboutPicture}) {
+    SCOPED_TRACE("control " + std::to_string(control));
+    for (Qt::Key key : kKeys) Press(control, key);
+    Wheel(control, -3);
+    Wheel(control, 1);
+  }
+  EXPECT_TRUE(toolkit_.IsWindowOpen(kHelpWindow));
+  EXPECT_EQ(toolkit_.ControlText(kHelpEditor), text);
+  EXPECT_TRUE(addresses_.empty());
+  ExpectAnAllowedState();
 }
 
 // Whatever is typed, a field shows a number in its range, in plain decimal,
