@@ -1,6 +1,10 @@
 #include "tools/render_command.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -68,6 +72,15 @@ std::optional<SoundRecipe> RecipeNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// A WAV image written to a terminal would only garble the screen.
+bool IsTerminal(std::FILE* stream) {
+#ifdef _WIN32
+  return _isatty(_fileno(stream)) != 0;
+#else
+  return isatty(fileno(stream)) != 0;
+#endif
+}
+
 bool WriteAll(std::FILE* stream, std::span<const uint8_t> bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
          std::fflush(stream) == 0;
@@ -112,7 +125,7 @@ int RunRenderCommand(std::span<const std::string_view> arguments, std::FILE* out
     PrintNames(error);
     return 2;
   }
-  if (!request->output_path && isatty(fileno(output))) {
+  if (!request->output_path && IsTerminal(output)) {
     std::fprintf(
         error,
         "lullbrook-render: will not write a WAV image to a terminal; use -o FILE or a pipe\n");
