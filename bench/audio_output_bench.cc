@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
+
+#ifdef __linux__
 #include <malloc.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <fstream>
@@ -54,6 +57,8 @@ void BM_MixSixLoopingSlots(benchmark::State& state) {
 
 BENCHMARK(BM_MixSixLoopingSlots)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The memory figures come from /proc and glibc's allocator statistics.
+#ifdef __linux__
 int64_t ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
   int64_t size_pages = 0;
@@ -97,6 +102,7 @@ void BM_LoadFiveBrownNoiseRows(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadFiveBrownNoiseRows)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 }  // namespace lullbrook
