@@ -37,10 +37,12 @@ constexpr int32_t kClockFontPoints = 24;
 constexpr std::string_view kTermsNoticeText =
     "Using Lullbrook means you accept the licence shown under Help/About.";
 
+std::span<const uint8_t> BytesOf(const QByteArray& bytes) {
+  return {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
+}
+
 void LoadPicture(Toolkit& toolkit, int32_t number, PictureName name) {
-  const QByteArray bytes = PictureFileBytes(name);
-  toolkit.LoadPicture(number, std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                        static_cast<size_t>(bytes.size())));
+  toolkit.LoadPicture(number, BytesOf(PictureFileBytes(name)));
 }
 
 int32_t RowTop(int32_t row) { return (row - 1) * kBandHeight; }
@@ -65,9 +67,7 @@ void LoadPictures(Toolkit& toolkit) {
   LoadPicture(toolkit, kPlayingImage, PictureName::kPlayingImage);
   LoadPicture(toolkit, kStopImage, PictureName::kStopImage);
   LoadPicture(toolkit, kPlayImage, PictureName::kPlayImage);
-  const QByteArray icon = PictureFileBytes(PictureName::kApplicationIcon);
-  toolkit.SetApplicationIcon(std::span(reinterpret_cast<const uint8_t*>(icon.constData()),
-                                       static_cast<size_t>(icon.size())));
+  toolkit.SetApplicationIcon(BytesOf(PictureFileBytes(PictureName::kApplicationIcon)));
 }
 
 void LoadFonts(Toolkit& toolkit) {
