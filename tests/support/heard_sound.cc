@@ -1,8 +1,9 @@
 #include "tests/support/heard_sound.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
+
+#include "signal_measures.h"
 
 namespace lullbrook {
 namespace {
@@ -43,10 +44,7 @@ HeardSound Listen(std::span<const int16_t> mono, int32_t sample_rate, int32_t th
   size_t quiet_windows = 0;
   size_t longest_quiet_windows = 0;
   for (size_t start = 0; start + window <= mono.size(); start += window) {
-    int32_t peak = 0;
-    for (int16_t sample : mono.subspan(start, window)) {
-      peak = std::max(peak, std::abs(int32_t{sample}));
-    }
+    const int32_t peak = testing::PeakOf(mono.subspan(start, window));
     heard.peak = std::max(heard.peak, peak);
     const bool sounding = peak > threshold;
     sounding_windows += sounding;
