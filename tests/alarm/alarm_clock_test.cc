@@ -17,6 +17,7 @@
 #include "app/program.h"
 #include "desk/audio_output.h"
 #include "platform/toolkit.h"
+#include "signal_measures.h"
 #include "tests/support/heard_sound.h"
 #include "tests/support/settable_local_time.h"
 
@@ -95,9 +96,7 @@ class AlarmTest : public ::testing::Test {
     const auto frames = static_cast<size_t>(seconds * kRate);
     std::vector<int16_t> stereo(frames * 2);
     audio_->RenderInto(stereo);
-    std::vector<int16_t> left(frames);
-    for (size_t i = 0; i < frames; ++i) left[i] = stereo[2 * i];
-    return left;
+    return testing::ChannelOf(stereo, 0);
   }
 
   // The beep: a 350 Hz tone of a quarter second, then an eighth of a second

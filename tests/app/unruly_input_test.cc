@@ -172,9 +172,7 @@ class UnrulyInputTest : public ::testing::Test {
   std::vector<int16_t> Render(double seconds) {
     std::vector<int16_t> frames(2 * static_cast<size_t>(seconds * kRate));
     program_->audio()->RenderInto(frames);
-    std::vector<int16_t> left(frames.size() / 2);
-    for (size_t i = 0; i < left.size(); ++i) left[i] = frames[2 * i];
-    return left;
+    return testing::ChannelOf(frames, 0);
   }
 
   QImage FaceOf(int32_t button) {

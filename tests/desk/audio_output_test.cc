@@ -64,12 +64,7 @@ class LoopbackTest : public ::testing::Test {
   Rendered Render(int32_t frames) {
     std::vector<int16_t> stereo(2 * static_cast<size_t>(frames));
     output_->RenderInto(stereo);
-    Rendered rendered;
-    for (int32_t i = 0; i < frames; ++i) {
-      rendered.left.push_back(stereo[2 * i]);
-      rendered.right.push_back(stereo[2 * i + 1]);
-    }
-    return rendered;
+    return {testing::ChannelOf(stereo, 0), testing::ChannelOf(stereo, 1)};
   }
 
   // Lets a change take effect, then renders what follows it.

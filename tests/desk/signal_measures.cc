@@ -8,6 +8,12 @@
 
 namespace lullbrook::testing {
 
+std::vector<int16_t> ChannelOf(std::span<const int16_t> stereo, int channel) {
+  std::vector<int16_t> samples(stereo.size() / 2);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = stereo[2 * i + channel];
+  return samples;
+}
+
 int32_t PeakOf(std::span<const int16_t> samples) {
   int32_t peak = 0;
   for (int16_t sample : samples) peak = std::max(peak, std::abs(int32_t{sample}));

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace lullbrook::testing {
 
 // Measures of one channel of rendered or recorded 16-bit sound.
 
+// One channel of interleaved stereo frames: 0 is the left, 1 the right.
+std::vector<int16_t> ChannelOf(std::span<const int16_t> stereo, int channel);
 int32_t PeakOf(std::span<const int16_t> samples);
 // The largest difference between neighbouring samples: a click or a gap in a
 // smooth tone shows as a step far above the tone's own slope.
