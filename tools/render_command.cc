@@ -10,7 +10,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "desk/sound_catalogue.h"
 #include "synth/sound_recipe.h"

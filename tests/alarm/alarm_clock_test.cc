@@ -5,7 +5,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QWidget>
-#include <memory>
 #include <memory_resource>
 #include <new>
 #include <string>
