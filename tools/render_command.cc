@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -98,9 +99,13 @@ bool WriteFile(const std::string& path, std::span<const uint8_t> bytes, std::FIL
   const bool written = WriteAll(file, bytes);
   const int write_errno = errno;
   const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::fprintf(error, "lullbrook-render: cannot write %s: %s\n", path.c_str(),
-                 std::strerror(written ? errno : write_errno));
+  // Unlike std::rename, this replaces an existing file on every system.
+  std::error_code renamed;
+  if (written && closed) std::filesystem::rename(temporary, path, renamed);
+  if (!written || !closed || renamed) {
+    const std::string reason =
+        renamed ? renamed.message() : std::strerror(written ? errno : write_errno);
+    std::fprintf(error, "lullbrook-render: cannot write %s: %s\n", path.c_str(), reason.c_str());
     std::remove(temporary.c_str());
     return false;
   }

@@ -62,6 +62,14 @@ TEST_F(RenderCommandTest, WritesTheSameImageTheProgramGenerates) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
+TEST_F(RenderCommandTest, ReplacesAnExistingFileWhole) {
+  const std::string path = (folder_ / "sound.wav").string();
+  ASSERT_EQ(Render({"-o", path, "Generate Brownish/White Noise"}).exit_code, 0);
+  ASSERT_EQ(Render({"-o", path, "Alarm Beep"}).exit_code, 0);
+  EXPECT_EQ(fs::file_size(path), 44u + 33200u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
 TEST_F(RenderCommandTest, AlarmBeepGoesToStandardOutput) {
   const RenderResult result = Render({"Alarm Beep"});
   EXPECT_EQ(result.exit_code, 0);
