@@ -20,6 +20,7 @@
 #include "assets/picture_files.h"
 #include "desk/row_numbers.h"
 #include "signal_measures.h"
+#include "tests/support/message_box_watcher.h"
 
 namespace lullbrook {
 namespace {
@@ -53,22 +54,18 @@ class MessageBoxAnswerer {
     int rate_behind;  // row 3's rate slider while the box was up
   };
 
-  explicit MessageBoxAnswerer(Toolkit& toolkit) {
-    QObject::connect(&watch_, &QTimer::timeout, [this, &toolkit] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr || !box->isVisible()) return;
-      seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
-                       toolkit.ControlState(RateSlider(3))});
-      box->button(QMessageBox::Ok)->click();
-    });
-    watch_.start(5);
-  }
+  explicit MessageBoxAnswerer(Toolkit& toolkit)
+      : watcher_([this, &toolkit](QMessageBox& box) {
+          seen_.push_back({box.windowTitle(), box.text(), box.icon(), box.buttons().size(),
+                           toolkit.ControlState(RateSlider(3))});
+          box.button(QMessageBox::Ok)->click();
+        }) {}
 
   const std::vector<Seen>& seen() const { return seen_; }
 
  private:
-  QTimer watch_;
   std::vector<Seen> seen_;
+  testing::MessageBoxWatcher watcher_;
 };
 
 class ProgramTest : public ::testing::Test {

@@ -21,6 +21,7 @@
 #include "desk/row_numbers.h"
 #include "desk/sound_catalogue.h"
 #include "signal_measures.h"
+#include "tests/support/message_box_watcher.h"
 #include "tests/support/settable_local_time.h"
 
 namespace lullbrook {
@@ -60,20 +61,16 @@ void TurnWheel(QWidget* widget, int notches) {
 // Answers every box that pops up with Escape, as an impatient user would.
 class EscapeAnswerer {
  public:
-  EscapeAnswerer() {
-    QObject::connect(&watch_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr || !box->isVisible()) return;
-      ++answered_;
-      QTest::keyClick(box, Qt::Key_Escape);
-    });
-    watch_.start(5);
-  }
+  EscapeAnswerer()
+      : watcher_([this](QMessageBox& box) {
+          ++answered_;
+          QTest::keyClick(&box, Qt::Key_Escape);
+        }) {}
   int answered() const { return answered_; }
 
  private:
-  QTimer watch_;
   int answered_ = 0;
+  testing::MessageBoxWatcher watcher_;
 };
 
 class UnrulyInputTest : public ::testing::Test {
