@@ -1,23 +1,16 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
 namespace lullbrook {
-
-// How many pieces of background work were given up on while still running:
-// each is a thread that may still be waiting on the sound system.
-inline std::atomic<int32_t>& AbandonedBackgroundWork() {
-  static std::atomic<int32_t> count = 0;
-  return count;
-}
 
 // Work that may wait on the sound system for as long as the sound system
 // likes, done on a thread of its own so that whoever asked for it waits no
@@ -26,22 +19,23 @@ inline std::atomic<int32_t>& AbandonedBackgroundWork() {
 template <typename T>
 class BackgroundWork {
  public:
+  // Work for which no thread can be had is never done: its result is nothing.
   explicit BackgroundWork(std::function<T()> work) : shared_(std::make_shared<Shared>()) {
-    std::thread([shared = shared_, work = std::move(work)]() mutable {
-      T result = work();
-      const std::lock_guard lock(shared->mutex);
-      shared->result = std::move(result);
-      shared->done = true;
-      shared->finished.notify_all();
-    }).detach();
+    try {
+      std::thread([shared = shared_, work = std::move(work)]() mutable {
+        T result = work();
+        const std::lock_guard lock(shared->mutex);
+        shared->result = std::move(result);
+        shared->done = true;
+        shared->finished.notify_all();
+      }).detach();
+    } catch (const std::system_error&) {
+      collected_ = true;
+    }
   }
 
   BackgroundWork(const BackgroundWork&) = delete;
   BackgroundWork& operator=(const BackgroundWork&) = delete;
-
-  ~BackgroundWork() {
-    if (!collected_ && !IsDone()) ++AbandonedBackgroundWork();
-  }
 
   // Waits up to `bound` for the work to finish. Its result, once only; or
   // nothing while the work still runs.
@@ -61,11 +55,6 @@ class BackgroundWork {
     bool done = false;
     std::optional<T> result;
   };
-
-  bool IsDone() const {
-    const std::lock_guard lock(shared_->mutex);
-    return shared_->done;
-  }
 
   std::shared_ptr<Shared> shared_;
   bool collected_ = false;

@@ -59,8 +59,11 @@ std::unique_ptr<MixerDevice> MixerDevice::OpenDefault() {
   // steps through a sound at any rate to within 5.4 samples per second; at
   // the 48000 of many sound servers the step is coarser, so the server is
   // left to convert the finished mix instead.
-  return WithContext(std::unique_ptr<MixerDevice>(new MixerDevice(device, nullptr)),
-                     {ALC_FREQUENCY, kMixerRate});
+  std::unique_ptr<MixerDevice> mixer = WithContext(
+      std::unique_ptr<MixerDevice>(new MixerDevice(device, nullptr)), {ALC_FREQUENCY, kMixerRate});
+  // The device may be opened on one thread and used on another.
+  alcSetThreadContext(nullptr);
+  return mixer;
 }
 
 std::unique_ptr<MixerDevice> MixerDevice::OpenLoopback(ALCint sample_type, int32_t sample_rate) {

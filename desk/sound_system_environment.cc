@@ -8,6 +8,7 @@ namespace lullbrook {
 
 SoundSystemEnvironment::SoundSystemEnvironment() {
   Set("XDG_CONFIG_DIRS", ConfigFoldersWith(std::getenv("XDG_CONFIG_DIRS"), ProgramConfigFolder()));
+  if (std::getenv("ALSOFT_LOGLEVEL") == nullptr) Set("ALSOFT_LOGLEVEL", "0");
   if (std::getenv("PULSE_PROP") == nullptr && std::getenv("PULSE_PROP_OVERRIDE") == nullptr) {
     Set("PULSE_PROP_OVERRIDE", StreamProperties());
   }

@@ -24,6 +24,10 @@ inline constexpr std::string_view kInstalledIconName = "lullbrook";
 //   lets the sound server move the program's stream to another output, and
 //   adds its folder last to XDG_CONFIG_DIRS, so that every setting the user
 //   made anywhere still wins.
+// - OpenAL Soft writes nothing to standard error (ALSOFT_LOGLEVEL 0, read
+//   when it first opens a device) unless the user asked for its messages:
+//   the program logs nothing, and a lost sound server would otherwise bring
+//   a line with every attempt to reopen the output.
 // - libpulse names the program's stream after PULSE_PROP_OVERRIDE, which
 //   gets the program's name and icon unless the user set it or PULSE_PROP.
 class SoundSystemEnvironment {

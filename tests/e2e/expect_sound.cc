@@ -21,8 +21,8 @@ namespace {
 constexpr int32_t kRate = 44100;
 constexpr int32_t kLoudPeak = 3000;
 constexpr int32_t kQuietPeak = 100;
-// Half of full scale: sound this loud is what could clip.
-constexpr int32_t kLoudMix = 16384;
+// A quarter of full scale: a mix this loud is one that could have clipped.
+constexpr int32_t kLoudMix = 8192;
 // The usual allowance for a tone's frequency, in percent.
 constexpr double kTonePercent = 0.5;
 

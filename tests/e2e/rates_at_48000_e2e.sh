@@ -38,6 +38,9 @@ window=$(WaitForWindow "Lullbrook Compact")
 sleep 0.5
 PlayRowOneAt440Hz "$window"
 
+pactl list short sinks | grep -q 48000Hz || { echo "e2e: the sink left 48000" >&2; exit 1; }
+pactl list short sink-inputs
+
 echo "Position 441: 440 Hz"
 HearFor 1 tone 440 0.25
 echo "Position 44: 440 x 4400 / 44100 Hz"

@@ -42,7 +42,6 @@ restart_sound_server() {
   HOME="$SOUND_SERVER_DIR/home" XDG_RUNTIME_DIR="$SOUND_SERVER_DIR/runtime" \
     PULSE_RUNTIME_PATH="$SOUND_SERVER_DIR/runtime/pulse" \
     pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes -n \
-    ${SOUND_SINK_RATE:+--default-sample-rate=$SOUND_SINK_RATE} \
     --load="module-null-sink $sink_options" \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$SOUND_SERVER_DIR/native" \
     --log-target="file:$SOUND_SERVER_DIR/pulseaudio.log" </dev/null >/dev/null 2>&1 &
