@@ -27,9 +27,17 @@ GrabRowOneFace() {
   "$grab_screen" "$faces/$1.png" "$window" 239 7 82 22
 }
 
+# Waits up to 5 s for row 1 to show face $1: presses queued behind the
+# generation of other rows' noise are taken only once it is done.
 ExpectRowOneShows() {
-  GrabRowOneFace now
-  cmp -s "$faces/$1.png" "$faces/now.png" || { echo "e2e: row 1 does not show $1" >&2; exit 1; }
+  local tries
+  for tries in $(seq 1 20); do
+    GrabRowOneFace now
+    cmp -s "$faces/$1.png" "$faces/now.png" && return 0
+    sleep 0.05
+  done
+  echo "e2e: row 1 does not show $1" >&2
+  exit 1
 }
 
 StartDisplay
