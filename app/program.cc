@@ -94,7 +94,9 @@ void Program::RouteCloseRequest(int32_t window) {
 }
 
 void Program::RouteTimerEvent(int32_t timer) {
-  if (timer == kClockTimer) clock_->ClockTick();
+  if (timer != kClockTimer) return;
+  clock_->ClockTick();
+  audio_->KeepSounding();
 }
 
 }  // namespace lullbrook

@@ -14,10 +14,16 @@ int32_t VolumeGain(int32_t volume);
 // The audio output: numbered sound slots, each holding a private copy of a
 // WAV image's samples and looping at its own volume and playback rate, mixed
 // by OpenAL Soft on its own thread. Operations on an empty slot do nothing.
+//
+// The output remembers every slot's sound, volume, rate and whether it was
+// started, so that when the sound system comes back after losing the device
+// (its server restarted) every slot can sound again as it did. No call waits
+// on the sound system for long: a server that stopped answering holds no
+// call of the output beyond a few seconds.
 class AudioOutput {
  public:
   // OpenAudio: the default output device; nothing when none can be opened
-  // (there is no silent fallback).
+  // within a few seconds (there is no silent fallback).
   static std::unique_ptr<AudioOutput> OpenAudio();
   // The same mixer rendering into memory instead of a device, stereo 16-bit at
   // `sample_rate`; RenderInto pulls the next frames. Used by tests and
@@ -42,7 +48,14 @@ class AudioOutput {
   void SetSlotVolume(int32_t slot, int32_t volume);
 
   bool IsSlotLoaded(int32_t slot) const;
+  // Sounding, or started and waiting for the sound system to come back.
   bool IsSlotPlaying(int32_t slot) const;
+
+  // Called now and then (on the clock's tick): notices a device the sound
+  // system has dropped, tries to open the default output again about once a
+  // second without waiting for it, and once it is open loads every slot into
+  // it and starts again what was started. Cheap while the device is there.
+  void KeepSounding();
 
   // Loopback only: renders the next frames (interleaved left, right).
   void RenderInto(std::span<int16_t> stereo_frames);

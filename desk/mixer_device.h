@@ -14,6 +14,9 @@ namespace lullbrook {
 // device that mixes into memory only when asked.
 class MixerDevice {
  public:
+  // The rate the default output mixes at, whatever the sound system's own.
+  static constexpr int32_t kMixerRate = 44100;
+
   // The default output. Nothing when no sound server or card can be opened,
   // and also when OpenAL would fall back to one of its backends that reach
   // no sound system (its null output or wave-file writer).
@@ -26,9 +29,13 @@ class MixerDevice {
   MixerDevice(const MixerDevice&) = delete;
   MixerDevice& operator=(const MixerDevice&) = delete;
 
-  // OpenAL calls act on the current context; every user of a device makes it
-  // current first, since several devices may be open at once.
+  // OpenAL calls act on the calling thread's current context; every user of
+  // a device makes it current first, since several devices may be open at
+  // once, each used on its own thread.
   void MakeCurrent() const;
+  // False once the sound system has dropped the device (its server went
+  // away); a loopback device is always connected.
+  bool IsConnected() const;
   bool IsLoopback() const { return render_samples_ != nullptr; }
   // Loopback only: mixes the next `frame_count` frames into `frames`.
   void Render(void* frames, int32_t frame_count) const;

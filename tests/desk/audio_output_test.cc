@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "signal_measures.h"
+#include "synth/sound_recipe.h"
 #include "wav_image_builder.h"
 
 namespace lullbrook {
@@ -73,7 +74,7 @@ class LoopbackTest : public ::testing::Test {
     return Render(frames);
   }
 
-  void LoadAndPlay(int32_t slot, const std::vector<uint8_t>& image, int32_t volume = 100) {
+  void LoadAndPlay(int32_t slot, std::span<const uint8_t> image, int32_t volume = 100) {
     ASSERT_TRUE(output_->LoadSlot(slot, image));
     output_->PlaySlot(slot, 1, volume);
   }
@@ -189,13 +190,15 @@ TEST_F(LoopbackTest, SetSlotFrequencyChangesPitchFromTheCurrentPositionWithoutAR
 struct RateCase {
   int32_t rate;
   int32_t frames;  // rendered before reading the position
+  double percent;  // how far the rate may miss
 };
 
 class PlaybackRateTest : public LoopbackTest, public ::testing::WithParamInterface<RateCase> {};
 
-// OpenAL Soft steps through a sound in 1/4096ths of a sample per output
-// frame, rounding down, so a rate comes out up to 44100 / 4096 (about 11)
-// samples per second slow: 3% at 100, a quarter of a percent at 4410.
+// OpenAL Soft steps through a sound in 1/4096ths of a sample per mixed frame,
+// rounded to the nearest, so at 44100 frames per second a rate comes out up
+// to 5.4 samples per second off: 100 plays at 96.90, 200 at 204.57, and from
+// 4410 up the miss stays under a quarter of a percent.
 TEST_P(PlaybackRateTest, ConsumesSamplesAtTheGivenRate) {
   const RateCase rate_case = GetParam();
   LoadAndPlay(kRowSlot, CountingImage());
@@ -203,14 +206,16 @@ TEST_P(PlaybackRateTest, ConsumesSamplesAtTheGivenRate) {
   const int16_t start = Render(kSettleFrames).left.back();
   const int16_t end = Render(rate_case.frames).left.back();
   const double expected_advance = static_cast<double>(rate_case.rate) * rate_case.frames / kRate;
-  EXPECT_LE(end - start, expected_advance * 1.0005 + 2);
-  EXPECT_GE(end - start, expected_advance - rate_case.frames / 4096.0 - 2);
+  EXPECT_NEAR(end - start, expected_advance, expected_advance * rate_case.percent / 100 + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, PlaybackRateTest,
-                         ::testing::Values(RateCase{100, kRate}, RateCase{4410, kRate},
-                                           RateCase{44100, kRate / 2}, RateCase{88200, kRate / 4},
-                                           RateCase{100000, kRate / 4}));
+                         ::testing::Values(RateCase{100, 2 * kRate, 3.2},
+                                           RateCase{200, 2 * kRate, 2.5},
+                                           RateCase{4400, kRate, 0.25}, RateCase{4410, kRate, 0.25},
+                                           RateCase{44100, kRate / 2, 0.01},
+                                           RateCase{88200, kRate / 4, 0.01},
+                                           RateCase{100000, kRate / 4, 0.25}));
 
 TEST_F(LoopbackTest, PlaySlotStartsOverFromTheFirstSample) {
   LoadAndPlay(kRowSlot, CountingImage());
@@ -243,18 +248,43 @@ TEST_F(LoopbackTest, SixSlotsSoundTogether) {
   }
 }
 
-// Two tones of 30000 in phase sum to 60000: the output holds at full scale
-// with the tone's sign, and never wraps round to the other sign.
-TEST_F(LoopbackTest, ASumPastFullScaleIsClippedNotWrapped) {
+int32_t FullScaleCountOf(std::span<const int16_t> samples) {
+  return static_cast<int32_t>(std::count_if(samples.begin(), samples.end(), [](int16_t sample) {
+    return sample >= INT16_MAX || sample <= -INT16_MAX;
+  }));
+}
+
+// Two tones of 30000 in phase would sum to 60000: the mix is turned down as a
+// whole until the two peaks sum to 90% of full scale, keeping the tone's
+// shape and sign.
+TEST_F(LoopbackTest, ASumThatCouldPassFullScaleIsTurnedDownNotClipped) {
   LoadAndPlay(kRowSlot, Tone441(30000));
   LoadAndPlay(kRowSlot + 1, Tone441(30000));
   const Rendered rendered = RenderSettled(kRate / 10);
-  EXPECT_GE(PeakOf(rendered.left), 32766);
+  const double mix_gain = 0.9 * 32767 / 60000;
   for (size_t i = 0; i < rendered.left.size(); ++i) {
     const double sum = 60000 * std::sin(2.0 * M_PI * 441 * (kSettleFrames + i) / kRate);
-    const double expected = std::clamp(sum, -32767.0, 32767.0);
-    ASSERT_NEAR(rendered.left[i], expected, 3) << i;
+    ASSERT_NEAR(rendered.left[i], sum * mix_gain, 3) << i;
   }
+  // Stopping one tone brings the other back to its written level.
+  output_->FreeSlot(kRowSlot + 1);
+  EXPECT_NEAR(PeakOf(RenderSettled(kRate / 10).left), 30000, 2);
+}
+
+// Every row starts at volume 100; five rows of the loudest noise together
+// still never reach full scale, while the mix stays loud.
+TEST_F(LoopbackTest, FiveBrownNoiseRowsAtFullVolumeNeverReachFullScale) {
+  NoiseSource noise;
+  for (int32_t slot = kRowSlot; slot < kRowSlot + 5; ++slot) {
+    const std::optional<SynthesizedSound> brown =
+        SynthesizeSound({Generator::kBrownNoise, 0, 0.99}, noise);
+    ASSERT_TRUE(brown.has_value());
+    LoadAndPlay(slot, brown->Image());
+  }
+  const Rendered rendered = RenderSettled(4 * kRate);
+  EXPECT_EQ(FullScaleCountOf(rendered.left), 0);
+  EXPECT_EQ(FullScaleCountOf(rendered.right), 0);
+  EXPECT_GT(PeakOf(rendered.left), 16384);
 }
 
 TEST_F(LoopbackTest, OperationsOnEmptySlotsDoNothing) {

@@ -1,9 +1,12 @@
 // Checks a recording of the sound server (raw signed 16-bit little-endian
 // mono at 44100) for what the listener should hear: one steady tone of a
 // given frequency, silence, or sound all through (whatever it is, with no
-// gap longer than a given number of seconds).
-// Usage: expect_sound RECORDING tone HZ | RECORDING silence | RECORDING sounding GAP
+// gap longer than a given number of seconds), a tone whose peak lies within
+// a share of a given level, or loud sound of which no sample is at full scale.
+// Usage: expect_sound RECORDING tone HZ [PERCENT] | RECORDING silence
+//        | RECORDING sounding GAP | RECORDING peak LEVEL PERCENT | RECORDING unclipped
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,20 @@ namespace {
 constexpr int32_t kRate = 44100;
 constexpr int32_t kLoudPeak = 3000;
 constexpr int32_t kQuietPeak = 100;
+// A quarter of full scale: a mix this loud is one that could have clipped.
+constexpr int32_t kLoudMix = 8192;
+// The usual allowance for a tone's frequency, in percent.
+constexpr double kTonePercent = 0.5;
+
+int32_t FullScaleCountOf(const std::vector<int16_t>& samples) {
+  int32_t count = 0;
+  for (int16_t sample : samples) count += sample >= INT16_MAX || sample <= -INT16_MAX ? 1 : 0;
+  return count;
+}
+
+bool IsWithinPercent(double value, double expected, double percent) {
+  return std::abs(value - expected) <= std::abs(expected) * percent / 100.0;
+}
 
 bool IsMode(int argc, char** argv, const char* mode, int arguments) {
   return argc == 3 + arguments && std::strcmp(argv[2], mode) == 0;
@@ -26,13 +43,16 @@ bool IsMode(int argc, char** argv, const char* mode, int arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool tone = IsMode(argc, argv, "tone", 1);
+  const bool tone = IsMode(argc, argv, "tone", 1) || IsMode(argc, argv, "tone", 2);
   const bool silence = IsMode(argc, argv, "silence", 0);
   const bool sounding = IsMode(argc, argv, "sounding", 1);
-  if (!tone && !silence && !sounding) {
+  const bool level = IsMode(argc, argv, "peak", 2);
+  const bool unclipped = IsMode(argc, argv, "unclipped", 0);
+  if (!tone && !silence && !sounding && !level && !unclipped) {
     std::fprintf(stderr,
-                 "usage: expect_sound RECORDING tone HZ | RECORDING silence"
-                 " | RECORDING sounding GAP\n");
+                 "usage: expect_sound RECORDING tone HZ [PERCENT] | RECORDING silence"
+                 " | RECORDING sounding GAP | RECORDING peak LEVEL PERCENT"
+                 " | RECORDING unclipped\n");
     return 2;
   }
   const std::vector<int16_t> samples = lullbrook::ReadRawRecording(argv[1]);
@@ -42,11 +62,16 @@ int main(int argc, char** argv) {
   // Anything above the mixer's dither counts: a row turned down to volume 1
   // is 40 dB down, yet still heard.
   const double gap = lullbrook::Listen(samples, kRate, kQuietPeak).longest_quiet_seconds;
-  std::printf("expect_sound: %.2f s, peak %d, tone %.2f Hz, longest quiet %.3f s\n", seconds, peak,
-              heard, gap);
+  const int32_t full_scale = FullScaleCountOf(samples);
+  std::printf(
+      "expect_sound: %.2f s, peak %d, tone %.4f Hz, longest quiet %.3f s, %d samples at full"
+      " scale\n",
+      seconds, peak, heard, gap, full_scale);
   if (seconds < 0.2) return 1;
   if (silence) return peak < kQuietPeak ? 0 : 1;
   if (sounding) return gap <= std::atof(argv[3]) ? 0 : 1;
-  const double expected = std::atof(argv[3]);
-  return peak > kLoudPeak && std::abs(heard - expected) < expected * 0.005 ? 0 : 1;
+  if (level) return IsWithinPercent(peak, std::atof(argv[3]), std::atof(argv[4])) ? 0 : 1;
+  if (unclipped) return peak > kLoudMix && full_scale == 0 ? 0 : 1;
+  const double percent = argc == 5 ? std::atof(argv[4]) : kTonePercent;
+  return peak > kLoudPeak && IsWithinPercent(heard, std::atof(argv[3]), percent) ? 0 : 1;
 }

@@ -26,6 +26,7 @@ installed_files=(
   /usr/bin/lullbrook-render
   /usr/share/applications/org.lullbrook.Lullbrook.desktop
   /usr/share/metainfo/org.lullbrook.Lullbrook.metainfo.xml
+  /usr/share/lullbrook/openal/alsoft.conf
 )
 apt_options=(-y -q --no-install-recommends -o DPkg::Lock::Timeout=300)
 

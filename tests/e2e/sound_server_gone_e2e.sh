@@ -3,10 +3,14 @@
 # kills its own PulseAudio at once, as a crash would. The program must live
 # on with a working window: its clock keeps moving, STOP and PLAY still set
 # their row's picture, HelpButton and the Help window's close box still open
-# and close the Help window, and the close box ends the program with code 0.
-# Usage: sound_server_gone_e2e.sh LULLBROOK REQUEST_CLOSE GRAB_SCREEN
+# and close the Help window. Then a new server starts on the same socket, as
+# after a restart: row 1, pressed again during the outage, sounds again by
+# itself within 2 s (and the test's own margins), with the program's memory
+# within 10% of before; STOP gives silence, and the close box ends the program
+# with code 0.
+# Usage: sound_server_gone_e2e.sh LULLBROOK REQUEST_CLOSE GRAB_SCREEN EXPECT_SOUND
 set -euo pipefail
-lullbrook=$1 request_close=$2 grab_screen=$3
+lullbrook=$1 request_close=$2 grab_screen=$3 expect_sound=$4
 here=$(dirname "$0")
 source "$here/../support/display.sh"
 source "$here/../support/sound_server.sh"
@@ -23,9 +27,17 @@ GrabRowOneFace() {
   "$grab_screen" "$faces/$1.png" "$window" 239 7 82 22
 }
 
+# Waits up to 5 s for row 1 to show face $1: presses queued behind the
+# generation of other rows' noise are taken only once it is done.
 ExpectRowOneShows() {
-  GrabRowOneFace now
-  cmp -s "$faces/$1.png" "$faces/now.png" || { echo "e2e: row 1 does not show $1" >&2; exit 1; }
+  local tries
+  for tries in $(seq 1 20); do
+    GrabRowOneFace now
+    cmp -s "$faces/$1.png" "$faces/now.png" && return 0
+    sleep 0.05
+  done
+  echo "e2e: row 1 does not show $1" >&2
+  exit 1
 }
 
 StartDisplay
@@ -34,7 +46,10 @@ StartProgram "$lullbrook"
 window=$(WaitForWindow "Lullbrook Compact")
 sleep 0.5
 GrabRowOneFace PLAY
-for row in 1 2 3 4 5; do ClickAt "$window" 280 $(((row - 1) * 36 + 18)); done
+PlayRowOneAt440Hz "$window"
+Hear "$expect_sound" tone 440
+kilobytes_before=$(ResidentKilobytes)
+for row in 2 3 4 5; do ClickAt "$window" 280 $(((row - 1) * 36 + 18)); done
 GrabRowOneFace PLAYING
 cmp -s "$faces/PLAY.png" "$faces/PLAYING.png" && { echo "e2e: PLAY changed nothing" >&2; exit 1; }
 
@@ -57,6 +72,17 @@ help=$(WaitForWindow "Help")
 "$request_close" "$help"
 WaitForNoWindow "Help"
 ExpectClockMoves "$window" "$grab_screen"
+
+echo "A new server on the same socket: row 1 sounds again by itself"
+for row in 2 3 4 5; do ClickAt "$window" 380 $(((row - 1) * 36 + 18)); done
+restart_sound_server
+sleep 2
+Hear "$expect_sound" tone 440
+kilobytes_after=$(ResidentKilobytes)
+echo "resident memory: $kilobytes_before kB before, $kilobytes_after kB after"
+((kilobytes_after * 10 <= kilobytes_before * 11)) || { echo "e2e: memory grew by over 10%" >&2; exit 1; }
+ClickAt "$window" 380 18
+Hear "$expect_sound" silence
 
 echo "The close box ends the program with code 0"
 "$request_close" "$window"

@@ -3,7 +3,9 @@
 # folder of its own, and only the processes started here are stopped.
 #
 # Source this file, then:
-#   start_sound_server               exports PULSE_SERVER for the programs under test
+#   start_sound_server               exports PULSE_SERVER for the programs under test;
+#                                    SOUND_SINK_RATE=48000 runs the sink at that rate
+#   restart_sound_server             after kill_sound_server: a new server on the same socket
 #   start_sink_recording FILE        records the sink as raw 16-bit mono at 44100
 #   stop_sink_recording
 #   kill_sound_server                ends the server at once, as a crash would
@@ -29,16 +31,21 @@ start_sound_server() {
   SOUND_SERVER_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-sound.XXXXXX")
   mkdir -p "$SOUND_SERVER_DIR/runtime/pulse" "$SOUND_SERVER_DIR/home"
   chmod 700 "$SOUND_SERVER_DIR/runtime"
+  export PULSE_SERVER="unix:$SOUND_SERVER_DIR/native"
+  restart_sound_server
+}
+
+restart_sound_server() {
+  local sink_options="sink_name=$SOUND_SINK${SOUND_SINK_RATE:+ rate=$SOUND_SINK_RATE}"
   # As root PulseAudio warns that it is meant for a user session; a server of
   # its own with anonymous access on a private socket is what a test wants.
   HOME="$SOUND_SERVER_DIR/home" XDG_RUNTIME_DIR="$SOUND_SERVER_DIR/runtime" \
     PULSE_RUNTIME_PATH="$SOUND_SERVER_DIR/runtime/pulse" \
     pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes -n \
-    --load="module-null-sink sink_name=$SOUND_SINK" \
+    --load="module-null-sink $sink_options" \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$SOUND_SERVER_DIR/native" \
     --log-target="file:$SOUND_SERVER_DIR/pulseaudio.log" </dev/null >/dev/null 2>&1 &
   SOUND_SERVER_PID=$!
-  export PULSE_SERVER="unix:$SOUND_SERVER_DIR/native"
   if ! sound_server_wait_for pactl info; then
     echo "sound_server: PulseAudio did not start; its log:" >&2
     cat "$SOUND_SERVER_DIR/pulseaudio.log" >&2 || true

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# End to end: the program's sound as a desktop's sound settings meet it, on a
+# private PulseAudio server with two null sinks. The stream carries the
+# program's name and icon, follows the default output when it changes, can be
+# moved with pactl, plays one row at its written level, and five rows of brown
+# noise at volume 100 together never reach full scale.
+# Usage: sound_on_desktop_e2e.sh LULLBROOK EXPECT_SOUND REQUEST_CLOSE
+set -euo pipefail
+lullbrook=$1 expect_sound=$2 request_close=$3
+here=$(dirname "$0")
+source "$here/../support/display.sh"
+source "$here/../support/sound_server.sh"
+source "$here/e2e_common.sh"
+trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+other_sink=lullbrook_other
+
+Fail() {
+  echo "e2e: $*" >&2
+  exit 1
+}
+
+# Checks that the program's stream carries the property $1 with value $2.
+ExpectStreamProperty() {
+  pactl list sink-inputs | grep -qF "$1 = \"$2\"" || Fail "the stream has no $1 \"$2\""
+}
+
+StartDisplay
+start_sound_server
+pactl load-module module-null-sink sink_name=$other_sink >/dev/null
+StartProgram env -u PULSE_PROP -u PULSE_PROP_OVERRIDE "$lullbrook"
+window=$(WaitForWindow "Lullbrook Compact")
+sleep 0.5
+
+echo "Row 1 alone: the 440 Hz tone at its written level, 28000"
+PlayRowOneAt440Hz "$window"
+Hear "$expect_sound" tone 440
+Hear "$expect_sound" peak 28000 2
+
+echo "The stream is named after the program and carries its icon"
+ExpectStreamProperty application.name "Lullbrook Compact"
+ExpectStreamProperty application.icon_name lullbrook
+
+echo "A new default output: the tone follows it there"
+pactl set-default-sink $other_sink
+sleep 0.5
+SOUND_SINK=$other_sink Hear "$expect_sound" tone 440
+Hear "$expect_sound" silence
+
+echo "Moved back with pactl: the tone is heard on the first output again"
+stream=$(pactl list short sink-inputs | awk '{print $1; exit}')
+pactl move-sink-input "$stream" "$SOUND_SINK"
+sleep 0.5
+Hear "$expect_sound" tone 440
+SOUND_SINK=$other_sink Hear "$expect_sound" silence
+pactl set-default-sink "$SOUND_SINK"
+
+echo "Five rows of brown noise at volume 100: loud, and not one sample at full scale"
+ClickAt "$window" 380 18
+for row in 1 2 3 4 5; do
+  ChooseEntry "$window" $row 1
+  ClickAt "$window" 280 $(((row - 1) * 36 + 18))
+done
+# Each press generates 100 s of noise before the next is taken.
+sleep 3
+Hear "$expect_sound" unclipped
+
+echo "The close box ends the program with code 0"
+"$request_close" "$window"
+ExpectProgramEndsWithCodeZero
