@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <variant>
 
 namespace lullbrook {
@@ -52,9 +53,29 @@ int TakeOverModeAndOwner(int descriptor, const struct stat* replaced) {
   return fchmod(descriptor, replaced->st_mode & 07777) == 0 ? 0 : errno;
 }
 
+// Holds back the signals that end a program from the keyboard or the
+// session while it lives, so that an interrupted write cannot leave its
+// temporary file behind: the signal takes effect once it is gone.
+class DeferredInterrupts {
+ public:
+  DeferredInterrupts() {
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&interrupts, signal);
+    sigprocmask(SIG_BLOCK, &interrupts, &before_);
+  }
+  ~DeferredInterrupts() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  DeferredInterrupts(const DeferredInterrupts&) = delete;
+  DeferredInterrupts& operator=(const DeferredInterrupts&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 // Writes a new file beside `target` and renames it over `target`.
 int WriteBeside(const std::string& target, std::span<const uint8_t> bytes,
                 const struct stat* replaced) {
+  const DeferredInterrupts deferred;
   // A short fixed stem, so that a target name of any allowed length works.
   std::string temporary = FolderOf(target) + ".lullbrook-render-XXXXXX";
   // Created new (O_EXCL) under a random name: nothing already there is
