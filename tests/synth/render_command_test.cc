@@ -369,6 +369,8 @@ std::vector<TargetCase> TargetCases() {
   };
 }
 
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+
 std::string WithFolder(std::string text, const fs::path& folder) {
   if (const size_t at = text.find("{}"); at != std::string::npos) {
     text.replace(at, 2, folder.string());
@@ -617,6 +619,8 @@ std::vector<OptionCase> OptionCases() {
        StandardOutput::kTerminal},
   };
 }
+
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderOptionTest : public ::testing::TestWithParam<OptionCase> {};
 
