@@ -90,12 +90,33 @@ int WriteBeside(const std::string& target, std::span<const uint8_t> bytes,
   return error;
 }
 
-int WriteInPlace(const std::string& target, std::span<const uint8_t> bytes) {
-  const int descriptor = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+int WriteInPlace(const std::string& path, std::span<const uint8_t> bytes, int flags) {
+  const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags);
   if (descriptor < 0) return errno;
   const int error = WriteAll(descriptor, bytes);
   if (close(descriptor) != 0 && error == 0) return errno;
   return error;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Replaces the regular file that `path` names, if the user may write it.
+int ReplaceRegularFile(const std::string& path, std::span<const uint8_t> bytes,
+                       const struct stat& status) {
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  const std::variant<std::string, int> followed = FollowLinks(path);
+  if (const int* error = std::get_if<int>(&followed)) return *error;
+  const std::string& target = std::get<std::string>(followed);
+  struct stat found;
+  if (stat(target.c_str(), &found) == 0 && SameFile(found, status)) {
+    return WriteBeside(target, bytes, &status);
+  }
+  // A link only the kernel can follow, such as /dev/stdout to a file the
+  // shell opened: the file has no name to rename onto, so it is written
+  // where it is.
+  return WriteInPlace(path, bytes, O_TRUNC);
 }
 
 }  // namespace
@@ -111,19 +132,21 @@ int WriteAll(int descriptor, std::span<const uint8_t> bytes) {
 }
 
 int WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return EISDIR;
+    // Opened by the path, so that the kernel follows every link itself.
+    if (!S_ISREG(status.st_mode)) return WriteInPlace(path, bytes, 0);
+    return ReplaceRegularFile(path, bytes, status);
+  }
+  if (errno != ENOENT) return errno;
+  // Absent, or a link to a name that is absent: the file is made there.
   const std::variant<std::string, int> followed = FollowLinks(path);
   if (const int* error = std::get_if<int>(&followed)) return *error;
   const std::string& target = std::get<std::string>(followed);
-  struct stat status;
-  if (stat(target.c_str(), &status) != 0) {
-    if (errno != ENOENT) return errno;
-    // "name/" asks for a folder, which this never makes.
-    return target.ends_with('/') ? EISDIR : WriteBeside(target, bytes, nullptr);
-  }
-  if (S_ISDIR(status.st_mode)) return EISDIR;
-  if (!S_ISREG(status.st_mode)) return WriteInPlace(target, bytes);
-  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
-  return WriteBeside(target, bytes, &status);
+  // "name/" asks for a folder, which this never makes.
+  if (target.ends_with('/')) return EISDIR;
+  return WriteBeside(target, bytes, nullptr);
 }
 
 }  // namespace lullbrook

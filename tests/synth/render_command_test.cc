@@ -35,7 +35,7 @@ constexpr char kTryHelp[] = "Try 'lullbrook-render --help' for more information.
 // A child that could not start the tool ends with this code.
 constexpr int kCouldNotStart = 127;
 
-enum class StandardOutput { kCaptured, kFullDevice, kClosed, kTerminal };
+enum class StandardOutput { kCaptured, kPipe, kFullDevice, kClosed, kTerminal };
 
 struct RunSettings {
   StandardOutput standard_output = StandardOutput::kCaptured;
@@ -76,10 +76,14 @@ std::string TerminalName(int controller) {
 }
 
 // In the child, between fork and exec: system calls only.
-void SetUpChild(const RunSettings& settings, int output, int error, const char* terminal) {
+void SetUpChild(const RunSettings& settings, int output, int pipe_end, int error,
+                const char* terminal) {
   switch (settings.standard_output) {
     case StandardOutput::kCaptured:
       dup2(output, STDOUT_FILENO);
+      break;
+    case StandardOutput::kPipe:
+      dup2(pipe_end, STDOUT_FILENO);
       break;
     case StandardOutput::kFullDevice:
       dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
@@ -109,22 +113,27 @@ ToolRun RunTool(std::vector<std::string> arguments, const RunSettings& settings 
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  int pipe_ends[2];
+  pipe2(pipe_ends, O_CLOEXEC);
   const pid_t child = fork();
   if (child == 0) {
-    SetUpChild(settings, fileno(output), fileno(error), terminal.c_str());
+    SetUpChild(settings, fileno(output), pipe_ends[1], fileno(error), terminal.c_str());
     execv(argv[0], argv.data());
     _exit(kCouldNotStart);
   }
+  close(pipe_ends[1]);
   ToolRun run{};
   if (!settings.drain.empty()) {
     const int pipe = open(settings.drain.c_str(), O_RDONLY);
     run.drained = ReadAll(pipe);
     close(pipe);
   }
+  const std::string piped = ReadAll(pipe_ends[0]);
+  close(pipe_ends[0]);
   int status = 0;
   waitpid(child, &status, 0);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.output = ReadFromStart(output);
+  run.output = settings.standard_output == StandardOutput::kPipe ? piped : ReadFromStart(output);
   run.error = ReadFromStart(error);
   std::fclose(output);
   std::fclose(error);
@@ -593,6 +602,14 @@ std::vector<OptionCase> OptionCases() {
        "",
        kCannotWriteOutput + "No space left on device\n",
        StandardOutput::kFullDevice},
+      // The kernel's own link to standard output, whatever that is.
+      {"DevStdoutAsAPipe",
+       {"-o", "/dev/stdout", "Alarm Beep"},
+       0,
+       "RIFF",
+       "",
+       StandardOutput::kPipe},
+      {"DevStdoutAsAFile", {"-o", "/dev/stdout", "Alarm Beep"}, 0, "RIFF", ""},
       {"SoundToAFullDevice",
        {"Alarm Beep"},
        1,
