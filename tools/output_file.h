@@ -13,7 +13,8 @@ namespace lullbrook {
 //   unpredictable name and renamed over it once complete, so a failure never
 //   leaves anything half-written; an existing file is replaced only if the
 //   user may write it, and keeps its mode (and, for root, its owner);
-// - a device, named pipe or anything else that is not a regular file is
+// - a device, named pipe or anything else that is not a regular file, and a
+//   file reached through a link only the kernel can follow (/dev/stdout), is
 //   opened and written in place;
 // - a directory is refused with EISDIR.
 // A file-size limit shows as EFBIG as long as SIGXFSZ is ignored.
