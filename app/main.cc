@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/toolkit.h"
 
@@ -37,11 +38,12 @@ void ReturnLargeBlocksWhenFreed() {
 
 int main(int argc, char** argv) {
   ReturnLargeBlocksWhenFreed();
-  // The program takes no arguments: whatever is given is not even shown to Qt.
-  int no_arguments = argc > 0 ? 1 : 0;
+  if (lullbrook::AnswerHelpOrVersion(argc, argv)) return 0;
   const QtMessageHandler usual = qInstallMessageHandler(EndQuietlyWithoutADisplay);
-  QApplication application(no_arguments, argv);
+  // QApplication takes Qt's own options (-platform, -style, ...) out of argv.
+  QApplication application(argc, argv);
   qInstallMessageHandler(usual);
+  lullbrook::MentionIgnoredArguments(QCoreApplication::arguments());
   lullbrook::Toolkit toolkit;
   lullbrook::Program program(toolkit, lullbrook::Program::Surroundings::Machine());
   return program.Run();

@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev libopenal-dev libpcg-cpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
+  # manual pages: made from --help by help2man, checked with groff and man
+  help2man groff-base man-db
   # run: the OpenAL PulseAudio backend, fonts close to the chosen faces, and
   # xdg-open, which opens the maker's address from the About picture
   libopenal1 fonts-liberation xdg-utils

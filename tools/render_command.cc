@@ -1,69 +1,163 @@
 #include "tools/render_command.h"
 
-#ifdef _WIN32
-#include <io.h>
-#else
+#include <getopt.h>
 #include <unistd.h>
-#endif
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "desk/sound_catalogue.h"
 #include "synth/sound_recipe.h"
+#include "tools/output_file.h"
 
 namespace lullbrook {
 namespace {
 
+constexpr char kProgramName[] = "lullbrook-render";
 constexpr std::string_view kAlarmBeepName = "Alarm Beep";
-constexpr std::string_view kUsage =
-    "usage: lullbrook-render [-o FILE] ENTRY\n       lullbrook-render --list\n";
+constexpr char kHelp[] =
+    "Usage: lullbrook-render [-o FILE] SOUND\n"
+    "  or:  lullbrook-render --list\n"
+    "Write one of Lullbrook's sounds as a WAV file, generated exactly as the\n"
+    "program generates it when PLAY is pressed.\n"
+    "\n"
+    "  -o, --output=FILE  write the WAV file to FILE instead of standard output\n"
+    "                     ('-' means standard output, which must not be a terminal)\n"
+    "  -l, --list         list the sound names, one a line, and exit\n"
+    "  -h, --help         display this help and exit\n"
+    "  -V, --version      output version information and exit\n"
+    "\n"
+    "SOUND is one of the names --list shows, given as one argument, for example\n"
+    "\"Generate 440Hz Sine Wave\" or \"Alarm Beep\".\n"
+    "\n"
+    "Exit status: 0 if the sound was written, 1 if it could not be made or\n"
+    "written, 2 for a mistake on the command line.\n";
 
+enum class Task { kRender, kList, kHelp, kVersion };
+
+// What the command line asks for.
 struct RenderRequest {
-  bool list = false;
-  std::string_view entry;
+  Task task = Task::kRender;
+  std::string sound;
   std::optional<std::string> output_path;
 };
 
-void PrintNames(std::FILE* stream) {
-  for (const SoundCatalogueEntry& entry : SoundCatalogue()) {
-    std::fprintf(stream, "%.*s\n", static_cast<int>(entry.text.size()), entry.text.data());
-  }
-  std::fprintf(stream, "%.*s\n", static_cast<int>(kAlarmBeepName.size()), kAlarmBeepName.data());
+std::vector<std::string_view> SoundNames() {
+  std::vector<std::string_view> names;
+  for (const SoundCatalogueEntry& entry : SoundCatalogue()) names.push_back(entry.text);
+  names.push_back(kAlarmBeepName);
+  return names;
 }
 
-std::optional<RenderRequest> ParseArguments(std::span<const std::string_view> arguments,
-                                            std::FILE* error) {
-  RenderRequest request;
-  bool have_entry = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (argument == "--list") {
-      request.list = true;
-    } else if (argument == "-o") {
-      if (i + 1 == arguments.size()) {
-        std::fprintf(error, "lullbrook-render: -o needs a file name\n%.*s",
-                     static_cast<int>(kUsage.size()), kUsage.data());
-        return std::nullopt;
+// `text` in single quotes, with control characters (C0, DEL and C1 in UTF-8)
+// and backslashes escaped, so that no name can drive the terminal.
+std::string Shown(std::string_view text) {
+  std::string shown = "'";
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = byte == 0xc2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+    if (byte == '\\') {
+      shown += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7f || c1) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      shown += escaped;
+      if (c1) {
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(text[++i]));
+        shown += escaped;
       }
-      request.output_path = std::string(arguments[++i]);
-    } else if (!have_entry) {
-      request.entry = argument;
-      have_entry = true;
     } else {
-      std::fprintf(error, "lullbrook-render: one entry at a time (quote names with spaces)\n");
-      return std::nullopt;
+      shown += static_cast<char>(byte);
     }
   }
-  if (!request.list && !have_entry) {
-    std::fprintf(error, "lullbrook-render: which sound? Give an entry or --list\n%.*s",
-                 static_cast<int>(kUsage.size()), kUsage.data());
-    return std::nullopt;
+  return shown + "'";
+}
+
+void PointToHelp() {
+  std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgramName);
+}
+
+int UsageMistake(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+  PointToHelp();
+  return 2;
+}
+
+// Checks that what was printed reached standard output.
+int FinishStandardOutput() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgramName,
+               std::strerror(errno));
+  return 1;
+}
+
+// Parses the options with getopt_long, which prints its own message for an
+// unknown option or a missing argument; returns the request or an exit code.
+std::variant<RenderRequest, int> ParseArguments(int argc, char** argv) {
+  static const option kOptions[] = {
+      {"output", required_argument, nullptr, 'o'},
+      {"list", no_argument, nullptr, 'l'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  // getopt's messages start with argv[0]: the same name however the tool was started.
+  char program_name[] = "lullbrook-render";
+  if (argc > 0) argv[0] = program_name;
+  RenderRequest request;
+  for (int option; (option = getopt_long(argc, argv, "o:lhV", kOptions, nullptr)) != -1;) {
+    switch (option) {
+      case 'o':
+        request.output_path = optarg;
+        break;
+      case 'l':
+        request.task = Task::kList;
+        break;
+      case 'h':
+        request.task = Task::kHelp;
+        return request;
+      case 'V':
+        request.task = Task::kVersion;
+        return request;
+      default:
+        PointToHelp();
+        return 2;
+    }
   }
+  const std::span<char*> operands(argv + optind, argv + argc);
+  if (request.task == Task::kList) {
+    if (request.output_path) return UsageMistake("--list prints to standard output; drop --output");
+    if (!operands.empty()) return UsageMistake("extra operand " + Shown(operands[0]));
+    return request;
+  }
+  if (operands.empty()) return UsageMistake("missing sound name (--list shows them)");
+  if (operands.size() > 1) {
+    return UsageMistake("extra operand " + Shown(operands[1]) +
+                        " (quote a sound name that has spaces)");
+  }
+  request.sound = operands[0];
   return request;
+}
+
+// Lower case without spaces: names that differ only in case or spacing match.
+std::string Loosely(std::string_view name) {
+  std::string loose;
+  for (const char c : name) {
+    if (!std::isspace(static_cast<unsigned char>(c))) {
+      loose += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  return loose;
 }
 
 std::optional<SoundRecipe> RecipeNamed(std::string_view name) {
@@ -72,82 +166,81 @@ std::optional<SoundRecipe> RecipeNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// A WAV image written to a terminal would only garble the screen.
-bool IsTerminal(std::FILE* stream) {
-#ifdef _WIN32
-  return _isatty(_fileno(stream)) != 0;
-#else
-  return isatty(fileno(stream)) != 0;
-#endif
+int UnknownSound(std::string_view name) {
+  for (const std::string_view known : SoundNames()) {
+    if (Loosely(known) == Loosely(name)) {
+      return UsageMistake("unknown sound " + Shown(name) + "; did you mean " + Shown(known) + "?");
+    }
+  }
+  std::fprintf(stderr, "%s: unknown sound %s; the sounds are:\n", kProgramName,
+               Shown(name).c_str());
+  for (const std::string_view known : SoundNames()) {
+    std::fprintf(stderr, "  %.*s\n", static_cast<int>(known.size()), known.data());
+  }
+  return 2;
 }
 
-bool WriteAll(std::FILE* stream, std::span<const uint8_t> bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
-         std::fflush(stream) == 0;
+int PrintAndFinish(const char* text) {
+  std::fputs(text, stdout);
+  return FinishStandardOutput();
 }
 
-// Writes through a temporary file beside the target and renames it into
-// place, so a failed write never leaves a half-written file behind.
-bool WriteFile(const std::string& path, std::span<const uint8_t> bytes, std::FILE* error) {
-  const std::string temporary = path + ".partial";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) {
-    std::fprintf(error, "lullbrook-render: cannot write %s: %s\n", path.c_str(),
-                 std::strerror(errno));
-    return false;
+int ListSounds() {
+  for (const std::string_view name : SoundNames()) {
+    std::printf("%.*s\n", static_cast<int>(name.size()), name.data());
   }
-  const bool written = WriteAll(file, bytes);
-  const int write_errno = errno;
-  const bool closed = std::fclose(file) == 0;
-  // Unlike std::rename, this replaces an existing file on every system.
-  std::error_code renamed;
-  if (written && closed) std::filesystem::rename(temporary, path, renamed);
-  if (!written || !closed || renamed) {
-    const std::string reason =
-        renamed ? renamed.message() : std::strerror(written ? errno : write_errno);
-    std::fprintf(error, "lullbrook-render: cannot write %s: %s\n", path.c_str(), reason.c_str());
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return FinishStandardOutput();
 }
 
-}  // namespace
-
-int RunRenderCommand(std::span<const std::string_view> arguments, std::FILE* output,
-                     std::FILE* error) {
-  const std::optional<RenderRequest> request = ParseArguments(arguments, error);
-  if (!request) return 2;
-  if (request->list) {
-    PrintNames(output);
-    return 0;
-  }
-  const std::optional<SoundRecipe> recipe = RecipeNamed(request->entry);
-  if (!recipe) {
-    std::fprintf(error, "lullbrook-render: unknown entry \"%.*s\"; the entries are:\n",
-                 static_cast<int>(request->entry.size()), request->entry.data());
-    PrintNames(error);
-    return 2;
-  }
-  if (!request->output_path && IsTerminal(output)) {
-    std::fprintf(
-        error,
-        "lullbrook-render: will not write a WAV image to a terminal; use -o FILE or a pipe\n");
+int Render(const RenderRequest& request) {
+  const std::optional<SoundRecipe> recipe = RecipeNamed(request.sound);
+  if (!recipe) return UnknownSound(request.sound);
+  const bool to_standard_output = !request.output_path || *request.output_path == "-";
+  // A WAV image written to a terminal would only garble the screen.
+  if (to_standard_output && isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "%s: will not write a WAV image to a terminal; use -o FILE or a pipe\n",
+                 kProgramName);
     return 2;
   }
   NoiseSource noise;
   const std::optional<SynthesizedSound> sound = SynthesizeSound(*recipe, noise);
   if (!sound) {
-    std::fprintf(error, "lullbrook-render: not enough memory for the sound buffer\n");
+    std::fprintf(stderr, "%s: not enough memory for the sound buffer\n", kProgramName);
     return 1;
   }
-  if (request->output_path) return WriteFile(*request->output_path, sound->Image(), error) ? 0 : 1;
-  if (!WriteAll(output, sound->Image())) {
-    std::fprintf(error, "lullbrook-render: cannot write to standard output: %s\n",
-                 std::strerror(errno));
+  if (to_standard_output) {
+    if (const int error = WriteAll(STDOUT_FILENO, sound->Image())) {
+      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgramName,
+                   std::strerror(error));
+      return 1;
+    }
+    return 0;
+  }
+  if (const int error = WriteOutputFile(*request.output_path, sound->Image())) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgramName,
+                 Shown(*request.output_path).c_str(), std::strerror(error));
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int RunRenderCommand(int argc, char** argv) {
+  const std::variant<RenderRequest, int> parsed = ParseArguments(argc, argv);
+  if (const int* exit_code = std::get_if<int>(&parsed)) return *exit_code;
+  const RenderRequest& request = std::get<RenderRequest>(parsed);
+  switch (request.task) {
+    case Task::kHelp:
+      return PrintAndFinish(kHelp);
+    case Task::kVersion:
+      return PrintAndFinish("lullbrook-render (Lullbrook) " LULLBROOK_VERSION "\n");
+    case Task::kList:
+      return ListSounds();
+    case Task::kRender:
+      return Render(request);
+  }
+  return 1;
 }
 
 }  // namespace lullbrook

@@ -1,19 +1,10 @@
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
-#include <cstdio>
-#include <string_view>
-#include <vector>
+#include <csignal>
 
 #include "tools/render_command.h"
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-  // The WAV image is binary: no line-end translation on standard output.
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
-  std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  return lullbrook::RunRenderCommand(arguments, stdout, stderr);
+  // A file-size limit then fails the write with EFBIG, which is reported and
+  // cleaned up, instead of killing the tool halfway through a file.
+  std::signal(SIGXFSZ, SIG_IGN);
+  return lullbrook::RunRenderCommand(argc, argv);
 }

@@ -2,7 +2,8 @@
 # End to end on the Debian package: cpack builds it from the build folder,
 # apt-get installs it, and the installed program is run the way a user finds
 # it: its menu entry names /usr/bin/lullbrook and an icon that is in place,
-# lullbrook-render writes a WAV file, and /usr/bin/lullbrook opens its window
+# lullbrook-render writes a WAV file, both manual pages are there and man finds
+# them, and /usr/bin/lullbrook opens its window
 # under Xvfb, plays row 1 through a PulseAudio server, and ends with code 0
 # when the window is closed. A package that was not installed before the test
 # is purged again afterwards, so the machine is left as it was found.
@@ -27,6 +28,10 @@ installed_files=(
   /usr/share/applications/org.lullbrook.Lullbrook.desktop
   /usr/share/metainfo/org.lullbrook.Lullbrook.metainfo.xml
   /usr/share/lullbrook/openal/alsoft.conf
+)
+man_pages=(
+  /usr/share/man/man1/lullbrook.1.gz
+  /usr/share/man/man1/lullbrook-render.1.gz
 )
 apt_options=(-y -q --no-install-recommends -o DPkg::Lock::Timeout=300)
 
@@ -61,7 +66,7 @@ trap Cleanup EXIT
 if IsPackageInstalled; then
   echo "$package is installed already: it is replaced by this build and stays installed"
 else
-  for file in "${installed_files[@]}"; do
+  for file in "${installed_files[@]}" "${man_pages[@]}"; do
     [[ ! -e $file ]] || Fail "$file belongs to no package; installing would overwrite it"
   done
 fi
@@ -75,6 +80,12 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for library in libqt6widgets6 libopenal1 libstdc++6; do
   [[ $depends == *"$library"* ]] || Fail "the package does not depend on $library"
+done
+
+echo "The package holds both manual pages"
+contents=$(dpkg-deb -c "$deb")
+for page in "${man_pages[@]}"; do
+  grep -q " \.$page\$" <<<"$contents" || Fail "the package does not hold $page"
 done
 
 echo "apt-get installs it and nothing else"
@@ -100,6 +111,22 @@ icon=$(sed -n 's/^Icon=//p' "$desktop_entry")
 for size in 16x16 32x32 48x48; do
   [[ -f /usr/share/icons/hicolor/$size/apps/$icon.png ]] || Fail "no $size icon \"$icon\""
 done
+
+# Some slimmed-down systems tell dpkg to leave every manual page out.
+if grep -qs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/*; then
+  echo "dpkg is told to leave manual pages out here: not looking for them on disk"
+else
+  echo "man finds both manual pages"
+  for page in "${man_pages[@]}"; do
+    dpkg -S "$page" >/dev/null || Fail "$page does not belong to the package"
+    name=$(basename "$page" .1.gz)
+    [[ $(env -u MANPATH man -w "$name") == "$page" ]] || Fail "man -w $name does not find $page"
+  done
+fi
+
+echo "The installed program answers --version without a display"
+[[ $(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/lullbrook --version) == "lullbrook "* ]] ||
+  Fail "/usr/bin/lullbrook --version did not answer"
 
 echo "lullbrook-render writes a WAV file"
 /usr/bin/lullbrook-render -o "$work/tone.wav" "Generate 440Hz Sine Wave"

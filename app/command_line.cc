@@ -1,0 +1,66 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
+
+namespace lullbrook {
+namespace {
+
+constexpr char kHelp[] =
+    "Usage: lullbrook [OPTION]... [QT-OPTION]...\n"
+    "Lullbrook Compact: ambient sounds generated the moment they are asked for,\n"
+    "up to five at once in seamless loops, with a clock and a one-shot alarm.\n"
+    "\n"
+    "  -h, --help     display this help and exit\n"
+    "  -v, --version  output version information and exit\n"
+    "\n"
+    "Qt's own options work as in any Qt program, for example -platform NAME and\n"
+    "-style NAME. Anything else is ignored with a warning, and the window opens.\n"
+    "\n"
+    "Exit status is always 0.\n";
+constexpr char kVersion[] = "lullbrook (Lullbrook) " LULLBROOK_VERSION "\n";
+
+// `text` in single quotes, with control characters written as \xNN so that
+// no argument can drive the terminal.
+QString Shown(const QString& text) {
+  QString shown;
+  for (const QChar c : text) {
+    shown += c.category() == QChar::Other_Control
+                 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                 : QString(c);
+  }
+  return "'" + shown + "'";
+}
+
+}  // namespace
+
+bool AnswerHelpOrVersion(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const QCommandLineOption help({"h", "help"}, "");
+  const QCommandLineOption version({"v", "version"}, "");
+  QCommandLineParser parser;
+  // Qt's options are single-dash words (-platform, -stylesheet), so a single
+  // dash starts a whole word here too, never a run of one-letter options.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.addOption(help);
+  parser.addOption(version);
+  // Qt's options and anything else are unknown to this parser: not an error
+  // here, since only --help and --version are answered now.
+  parser.parse(arguments);
+  if (!parser.isSet(help) && !parser.isSet(version)) return false;
+  std::fputs(parser.isSet(help) ? kHelp : kVersion, stdout);
+  return true;
+}
+
+void MentionIgnoredArguments(const QStringList& arguments) {
+  // --help and --version were answered before: whatever follows the
+  // program's name is not for this program.
+  if (arguments.size() <= 1) return;
+  QStringList shown;
+  for (const QString& argument : arguments.mid(1)) shown << Shown(argument);
+  std::fprintf(stderr, "lullbrook: ignoring %s; 'lullbrook --help' lists the options\n",
+               qPrintable(shown.join(' ')));
+}
+
+}  // namespace lullbrook
