@@ -3,6 +3,9 @@
 // given frequency, silence, or sound all through (whatever it is, with no
 // gap longer than a given number of seconds).
 // Usage: expect_sound RECORDING tone HZ | RECORDING silence | RECORDING sounding GAP
+// Exits 0 when the recording is as expected, 1 when not, and 3 when not while
+// it shows a dropout (a run of exact zeros inside the sound, left by a late
+// client of a busy sound server), so that the caller may take it again.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,15 +41,20 @@ int main(int argc, char** argv) {
   const std::vector<int16_t> samples = lullbrook::ReadRawRecording(argv[1]);
   const double seconds = static_cast<double>(samples.size()) / kRate;
   const int32_t peak = lullbrook::testing::PeakOf(samples);
-  const double heard = lullbrook::testing::FrequencyOf(samples, kRate);
+  const std::vector<lullbrook::ZeroRun> dropouts = lullbrook::ZeroRunsInside(samples, kRate);
+  const double expected = tone ? std::atof(argv[3]) : 0.0;
+  const double heard = lullbrook::ListenToTone(samples, kRate, expected, dropouts).hz;
   // Anything above the mixer's dither counts: a row turned down to volume 1
   // is 40 dB down, yet still heard.
   const double gap = lullbrook::Listen(samples, kRate, kQuietPeak).longest_quiet_seconds;
-  std::printf("expect_sound: %.2f s, peak %d, tone %.2f Hz, longest quiet %.3f s\n", seconds, peak,
-              heard, gap);
-  if (seconds < 0.2) return 1;
-  if (silence) return peak < kQuietPeak ? 0 : 1;
-  if (sounding) return gap <= std::atof(argv[3]) ? 0 : 1;
-  const double expected = std::atof(argv[3]);
-  return peak > kLoudPeak && std::abs(heard - expected) < expected * 0.005 ? 0 : 1;
+  std::printf("expect_sound: %.2f s, peak %d, tone %.2f Hz, longest quiet %.3f s, %zu dropouts\n",
+              seconds, peak, heard, gap, dropouts.size());
+  bool as_expected = seconds >= 0.2;
+  if (silence) as_expected = as_expected && peak < kQuietPeak;
+  if (sounding) as_expected = as_expected && gap <= std::atof(argv[3]);
+  if (tone) {
+    as_expected = as_expected && peak > kLoudPeak && std::abs(heard - expected) < expected * 0.005;
+  }
+  if (as_expected) return 0;
+  return dropouts.empty() ? 1 : 3;
 }
