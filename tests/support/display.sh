@@ -7,30 +7,41 @@
 display_pid=""
 display_dir=""
 
-# Xvfb picks the number itself: it takes the first one whose sockets it can
-# create, so scripts started at the same moment never end up sharing a server,
-# and it writes the number out once it accepts connections. A display that
-# then does not answer stops the test with the server's own log.
+# Each try takes a random display number from a wide range far above the
+# low numbers where desktops and servers that take the first free number
+# crowd; a number already served makes Xvfb exit at once, and the next try
+# takes another. Xvfb writes the number out once it accepts connections. A
+# display that then does not answer stops the test with the server's own log.
 StartDisplay() {
-  local number waited
+  local tries
   display_dir=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-desktop.XXXXXX")
   mkdir -m 700 "$display_dir/runtime"
   export XDG_RUNTIME_DIR="$display_dir/runtime"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_dir/number" \
-    >"$display_dir/xvfb.log" 2>&1 &
-  display_pid=$!
-  for waited in $(seq 1 300); do
-    number=$(cat "$display_dir/number")
-    if [[ $number =~ ^[0-9]+$ ]]; then
-      export DISPLAY=":${number}"
-      xdpyinfo >/dev/null 2>&1 && return 0
-    fi
-    kill -0 "$display_pid" 2>/dev/null || break
-    sleep 0.1
+  for tries in $(seq 1 10); do
+    TryDisplay $((1000 + (RANDOM * 32768 + RANDOM) % 30000)) && return 0
   done
   echo "display.sh: Xvfb did not start or does not answer on ${DISPLAY:-no display}; its log:" >&2
   cat "$display_dir/xvfb.log" >&2
   StopDisplay
+  return 1
+}
+
+# Starts Xvfb on display $1 and waits up to 30 s until it answers there.
+TryDisplay() {
+  local number=$1 waited
+  : >"$display_dir/number"
+  Xvfb ":${number}" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_dir/number" \
+    >"$display_dir/xvfb.log" 2>&1 &
+  display_pid=$!
+  export DISPLAY=":${number}"
+  for waited in $(seq 1 300); do
+    [[ -s $display_dir/number ]] && xdpyinfo >/dev/null 2>&1 && return 0
+    kill -0 "$display_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$display_pid" 2>/dev/null || true
+  wait "$display_pid" 2>/dev/null || true
+  display_pid=""
   return 1
 }
 
