@@ -27,10 +27,13 @@ StartDisplay() {
 }
 
 # Starts Xvfb on display $1 and waits up to 30 s until it answers there.
+# Without -noreset the server starts afresh whenever its last client leaves,
+# and drops a client that connects at that moment: a program starting while
+# xdotool or xdpyinfo just looked would find no display.
 TryDisplay() {
   local number=$1 waited
   : >"$display_dir/number"
-  Xvfb ":${number}" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_dir/number" \
+  Xvfb ":${number}" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_dir/number" \
     >"$display_dir/xvfb.log" 2>&1 &
   display_pid=$!
   export DISPLAY=":${number}"
