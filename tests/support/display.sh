@@ -33,8 +33,8 @@ StartDisplay() {
 TryDisplay() {
   local number=$1 waited
   : >"$display_dir/number"
-  Xvfb ":${number}" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_dir/number" \
-    >"$display_dir/xvfb.log" 2>&1 &
+  Xvfb ":${number}" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$display_dir/number" >"$display_dir/xvfb.log" 2>&1 &
   display_pid=$!
   export DISPLAY=":${number}"
   for waited in $(seq 1 300); do
