@@ -405,6 +405,12 @@ void Toolkit::SetControlAccessibleName(int32_t control, std::string_view name) {
 
 bool Toolkit::LoadFont(int32_t font, std::string_view face, int32_t points, bool bold) {
   if (face.empty() || points <= 0) return false;
+  // The program names monospace faces of another desktop. Where the named face
+  // is missing the program takes these stand-ins, in this order, itself rather
+  // than whatever the font configuration answers; where none of them is
+  // installed either, the style hint still asks for a monospace face.
+  QFont::insertSubstitutions(
+      ToQString(face), {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
   QFont loaded(ToQString(face), points, bold ? QFont::Bold : QFont::Normal);
   loaded.setStyleHint(QFont::Monospace);
   state_->fonts[font] = loaded;

@@ -107,8 +107,10 @@ class AlarmTest : public ::testing::Test {
     EXPECT_GT(heard.peak, 15000);
     EXPECT_NEAR(heard.tone_hz, 350.0, 5.0);
     EXPECT_GE(heard.onsets, 6);
-    EXPECT_NEAR(1.0 / heard.onset_period_seconds, 2.66, 0.05);
+    EXPECT_NEAR(1.0 / heard.repeat_period_seconds, 2.66, 0.05);
     EXPECT_NEAR(heard.sounding_fraction, 0.251 / 0.376, 0.04);
+    EXPECT_NEAR(heard.median_sound_seconds, 0.251, 0.01);
+    EXPECT_NEAR(heard.median_quiet_seconds, 0.125, 0.01);
   }
 
   void ExpectSilence() {

@@ -2,6 +2,9 @@
 // steady tone: its loud stretch must last, have the expected frequency, and
 // reach the expected peak.
 // Usage: find_tone RECORDING FREQUENCY PEAK
+// Exits 0 when the tone is found, 1 when not, and 3 when not while the loud
+// stretch shows a dropout (a run of exact zeros left by a late client of a
+// busy sound server), so that the caller may take the recording again.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "signal_measures.h"
+#include "tests/support/heard_sound.h"
 #include "tests/support/raw_recording.h"
 
 namespace {
@@ -43,14 +47,16 @@ int main(int argc, char** argv) {
   const std::vector<int16_t> recording = lullbrook::ReadRawRecording(argv[1]);
   const std::span<const int16_t> loud = LoudStretch(recording, peak);
   const double seconds = static_cast<double>(loud.size()) / kRate;
-  const double measured = lullbrook::testing::FrequencyOf(loud, kRate);
+  const std::vector<lullbrook::ZeroRun> dropouts = lullbrook::ZeroRunsInside(loud, kRate);
+  const lullbrook::HeardTone tone = lullbrook::ListenToTone(loud, kRate, frequency, dropouts);
   const int32_t loud_peak = lullbrook::testing::PeakOf(loud);
-  const double tone_level = lullbrook::testing::AmplitudeAt(loud, frequency, kRate);
-  std::printf("find_tone: %.2f s recorded, %.2f s loud; %.2f Hz, peak %d, %.0f at %.0f Hz\n",
-              static_cast<double>(recording.size()) / kRate, seconds, measured, loud_peak,
-              tone_level, frequency);
-  const bool found = seconds >= 1.0 && std::abs(measured - frequency) < 1.0 &&
-                     std::abs(loud_peak - peak) <= peak / 50 && tone_level >= 0.95 * peak;
+  std::printf(
+      "find_tone: %.2f s recorded, %.2f s loud, %zu dropouts; %.2f Hz, peak %d, %.0f at %.0f Hz\n",
+      static_cast<double>(recording.size()) / kRate, seconds, dropouts.size(), tone.hz, loud_peak,
+      tone.level, frequency);
+  const bool found = seconds >= 1.0 && std::abs(tone.hz - frequency) < 1.0 &&
+                     std::abs(loud_peak - peak) <= peak / 50 && tone.level >= 0.95 * peak;
   std::puts(found ? "find_tone: tone found" : "find_tone: tone NOT found");
-  return found ? 0 : 1;
+  if (found) return 0;
+  return dropouts.empty() ? 1 : 3;
 }

@@ -21,36 +21,43 @@ SleepUntil() {
     'BEGIN { wait = from + after - now; print (wait > 0 ? wait : 0) }')"
 }
 
-StartDisplay
-start_sound_server
-recording="$SOUND_SERVER_DIR/alarm.raw"
-start_sink_recording "$recording"
-
 # The program's clock starts at 06:29:50 and runs at its true pace. Its
 # monotonic clock moves by the same offset, so timers keep their periods. The
 # library is preloaded directly rather than through the faketime command, so
 # that the pid kept is the program's own; the program has several threads (Qt,
 # the mixer, the sound server's client), so it gets the thread-safe library.
 faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT\.so')
-launched=$(date +%s.%N)
-StartProgram env TZ=UTC FAKETIME="@2024-03-01 06:29:50" LD_PRELOAD="$faketime_library" \
-  "$lullbrook"
-window=$(WaitForWindow "Lullbrook Compact")
 
-# AlarmButton fills the left half of the band at y 252..288 of the inner area.
-ClickAt "$window" 147 270         # "Enable Alarm", for the default 06:30
-SleepUntil 8
-quiet_until=$(RecordedSamples)    # about 06:29:58: the alarm waits in silence
-SleepUntil 12.5
-beep_from=$(RecordedSamples)      # about 06:30:02: ringing since 06:30:01
-SleepUntil 16
-beep_until=$(RecordedSamples)
-ClickAt "$window" 147 270         # "ALARM": switch it off
-sleep 0.3                         # what the mixer and the server still held
-quiet_from=$(RecordedSamples)
-sleep 2
-stop_sink_recording
+# Launches the program, lets the alarm ring and switches it off while the sink
+# is recorded, closes the program, and checks what was heard.
+RingAndHear() {
+  local window quiet_until beep_from beep_until quiet_from
+  recording="$SOUND_SERVER_DIR/alarm.raw"
+  start_sink_recording "$recording" || return 1
+  launched=$(date +%s.%N)
+  StartProgram env TZ=UTC FAKETIME="@2024-03-01 06:29:50" LD_PRELOAD="$faketime_library" \
+    "$lullbrook"
+  window=$(WaitForWindow "Lullbrook Compact") || return 1
 
-"$request_close" "$window"
-ExpectProgramEndsWithCodeZero
-"$hear_alarm" "$recording" "$quiet_until" "$beep_from" "$beep_until" "$quiet_from"
+  # AlarmButton fills the left half of the band at y 252..288 of the inner area.
+  ClickAt "$window" 147 270         # "Enable Alarm", for the default 06:30
+  SleepUntil 8
+  quiet_until=$(RecordedSamples)    # about 06:29:58: the alarm waits in silence
+  SleepUntil 12.5
+  beep_from=$(RecordedSamples)      # about 06:30:02: ringing since 06:30:01
+  SleepUntil 16
+  beep_until=$(RecordedSamples)
+  ClickAt "$window" 147 270         # "ALARM": switch it off
+  sleep 0.3                         # what the mixer and the server still held
+  quiet_from=$(RecordedSamples)
+  sleep 2
+  stop_sink_recording
+
+  "$request_close" "$window" || return 1
+  ExpectProgramEndsWithCodeZero || return 1
+  "$hear_alarm" "$recording" "$quiet_until" "$beep_from" "$beep_until" "$quiet_from"
+}
+
+StartDisplay
+start_sound_server
+with_one_retake RingAndHear

@@ -69,16 +69,22 @@ ClickAt() {
   sleep 0.3
 }
 
-# Records the sound server's sink for a second, a moment after the last
-# gesture, and hands the recording to the checker: Hear EXPECT_SOUND tone 440.
-Hear() {
+# Records the sound server's sink for a second and hands the recording to
+# the checker.
+HearOnce() {
   local checker=$1 recording="$SOUND_SERVER_DIR/heard.raw"
   shift
-  sleep 0.3
-  start_sink_recording "$recording"
+  start_sink_recording "$recording" || return 1
   sleep 1
   stop_sink_recording
   "$checker" "$recording" "$@"
+}
+
+# Listens a moment after the last gesture, once more if the recording had a
+# dropout: Hear EXPECT_SOUND tone 440.
+Hear() {
+  sleep 0.3
+  with_one_retake HearOnce "$@"
 }
 
 # Row 1's chooser: open its list, go to the last entry and two up, to the

@@ -5,6 +5,9 @@
 // a share of a given level, or loud sound of which no sample is at full scale.
 // Usage: expect_sound RECORDING tone HZ [PERCENT] | RECORDING silence
 //        | RECORDING sounding GAP | RECORDING peak LEVEL PERCENT | RECORDING unclipped
+// Exits 0 when the recording is as expected, 1 when not, and 3 when not while
+// it shows a dropout (a run of exact zeros inside the sound, left by a late
+// client of a busy sound server), so that the caller may take it again.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -58,20 +61,27 @@ int main(int argc, char** argv) {
   const std::vector<int16_t> samples = lullbrook::ReadRawRecording(argv[1]);
   const double seconds = static_cast<double>(samples.size()) / kRate;
   const int32_t peak = lullbrook::testing::PeakOf(samples);
-  const double heard = lullbrook::testing::FrequencyOf(samples, kRate);
+  const std::vector<lullbrook::ZeroRun> dropouts = lullbrook::ZeroRunsInside(samples, kRate);
+  const double expected = tone ? std::atof(argv[3]) : 0.0;
+  const double heard = lullbrook::ListenToTone(samples, kRate, expected, dropouts).hz;
   // Anything above the mixer's dither counts: a row turned down to volume 1
   // is 40 dB down, yet still heard.
   const double gap = lullbrook::Listen(samples, kRate, kQuietPeak).longest_quiet_seconds;
   const int32_t full_scale = FullScaleCountOf(samples);
   std::printf(
       "expect_sound: %.2f s, peak %d, tone %.4f Hz, longest quiet %.3f s, %d samples at full"
-      " scale\n",
-      seconds, peak, heard, gap, full_scale);
-  if (seconds < 0.2) return 1;
-  if (silence) return peak < kQuietPeak ? 0 : 1;
-  if (sounding) return gap <= std::atof(argv[3]) ? 0 : 1;
-  if (level) return IsWithinPercent(peak, std::atof(argv[3]), std::atof(argv[4])) ? 0 : 1;
-  if (unclipped) return peak > kLoudMix && full_scale == 0 ? 0 : 1;
-  const double percent = argc == 5 ? std::atof(argv[4]) : kTonePercent;
-  return peak > kLoudPeak && IsWithinPercent(heard, std::atof(argv[3]), percent) ? 0 : 1;
+      " scale, %zu dropouts\n",
+      seconds, peak, heard, gap, full_scale, dropouts.size());
+  bool as_expected = seconds >= 0.2;
+  if (silence) as_expected = as_expected && peak < kQuietPeak;
+  if (sounding) as_expected = as_expected && gap <= std::atof(argv[3]);
+  if (level)
+    as_expected = as_expected && IsWithinPercent(peak, std::atof(argv[3]), std::atof(argv[4]));
+  if (unclipped) as_expected = as_expected && peak > kLoudMix && full_scale == 0;
+  if (tone) {
+    const double percent = argc == 5 ? std::atof(argv[4]) : kTonePercent;
+    as_expected = as_expected && peak > kLoudPeak && IsWithinPercent(heard, expected, percent);
+  }
+  if (as_expected) return 0;
+  return dropouts.empty() ? 1 : 3;
 }

@@ -3,6 +3,8 @@
 // it rings, quiet again once AlarmButton has been clicked.
 // Usage: hear_alarm RECORDING QUIET_UNTIL BEEP_FROM BEEP_UNTIL QUIET_FROM
 // (sample positions; the last stretch runs to the end of the recording).
+// Exits 0 when heard as expected, 1 when not, and 3 when not while the ringing
+// shows a dropout, so that the caller may take the recording again.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -33,19 +35,34 @@ bool IsQuiet(const char* name, std::span<const int16_t> stretch) {
   return stretch.size() >= kRate / 2 && heard.peak <= kQuietPeak;
 }
 
-// A 350 Hz tone switching on and off about 2.66 times a second, sounding
-// about two thirds of the time.
+// The beep's own silence, in samples; a run of zeros of another length while
+// it rings is a dropout of the recording.
+constexpr long kBeepGap = 5512;
+
+// Dropouts in the ringing: runs of zeros that are not the beep's own gaps.
+size_t DropoutsIn(std::span<const int16_t> stretch) {
+  size_t dropouts = 0;
+  for (const lullbrook::ZeroRun& run : lullbrook::ZeroRunsInside(stretch, kRate)) {
+    dropouts += std::abs(static_cast<long>(run.length) - kBeepGap) > kRate / 500;
+  }
+  return dropouts;
+}
+
+// A 350 Hz tone of a quarter second and a gap of an eighth, repeating about
+// 2.66 times a second.
 bool IsTheBeep(std::span<const int16_t> stretch) {
   const lullbrook::HeardSound heard = lullbrook::Listen(stretch, kRate);
   const double beeps_per_second =
-      heard.onset_period_seconds > 0 ? 1.0 / heard.onset_period_seconds : 0.0;
+      heard.repeat_period_seconds > 0 ? 1.0 / heard.repeat_period_seconds : 0.0;
   std::printf(
-      "hear_alarm: ringing: %.2f s, peak %d, %.1f Hz, %d onsets, %.3f beeps/s, sounding %.2f\n",
+      "hear_alarm: ringing: %.2f s, peak %d, %.1f Hz, %d onsets, %.3f beeps/s, tones %.3f s,"
+      " gaps %.3f s\n",
       static_cast<double>(stretch.size()) / kRate, heard.peak, heard.tone_hz, heard.onsets,
-      beeps_per_second, heard.sounding_fraction);
+      beeps_per_second, heard.median_sound_seconds, heard.median_quiet_seconds);
   return heard.peak > 10000 && std::abs(heard.tone_hz - 350.0) < 3.0 && heard.onsets >= 4 &&
          std::abs(beeps_per_second - 2.66) < 0.08 &&
-         std::abs(heard.sounding_fraction - 0.667) < 0.06;
+         std::abs(heard.median_sound_seconds - 0.251) < 0.02 &&
+         std::abs(heard.median_quiet_seconds - 0.125) < 0.02;
 }
 
 }  // namespace
@@ -62,11 +79,15 @@ int main(int argc, char** argv) {
   const long beep_until = std::atol(argv[4]);
   const long quiet_from = std::atol(argv[5]);
   const bool waited = IsQuiet("waiting", Stretch(recording, 0, quiet_until));
-  const bool rang = IsTheBeep(Stretch(recording, beep_from, beep_until));
+  const std::span<const int16_t> ringing = Stretch(recording, beep_from, beep_until);
+  const bool rang = IsTheBeep(ringing);
+  const size_t dropouts = DropoutsIn(ringing);
+  std::printf("hear_alarm: %zu dropouts while ringing\n", dropouts);
   const auto size = static_cast<long>(recording.size());
   const bool stopped = IsQuiet("switched off", Stretch(recording, quiet_from, size));
   const bool heard = waited && rang && stopped;
   std::puts(heard ? "hear_alarm: the alarm was heard as expected"
                   : "hear_alarm: the alarm was NOT heard as expected");
-  return heard ? 0 : 1;
+  if (heard) return 0;
+  return dropouts > 0 ? 3 : 1;
 }

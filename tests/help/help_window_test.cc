@@ -21,6 +21,7 @@
 #include "assets/picture_files.h"
 #include "help/help_text.h"
 #include "platform/toolkit.h"
+#include "tests/support/monospace_face.h"
 
 namespace lullbrook {
 namespace {
@@ -116,7 +117,9 @@ TEST_F(HelpWindowTest, ShowsHeaderThenTextWithTheProductNamed) {
 TEST_F(HelpWindowTest, UsesTheSmallFontOnlyWhenItIsLoaded) {
   OpenAndShow();
   EXPECT_EQ(Editor()->font().pointSize(), 9);
-  EXPECT_TRUE(Editor()->font().fixedPitch() || QFontInfo(Editor()->font()).fixedPitch());
+  EXPECT_EQ(Editor()->font().family(), "Lucida Console");
+  EXPECT_TRUE(ShowsMonospace(Editor()->font()))
+      << QFontInfo(Editor()->font()).family().toStdString();
   help_.HelpToggle();
 
   Toolkit bare_toolkit;  // no fonts loaded

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <vector>
 
+#include "tests/support/monospace_face.h"
+
 namespace lullbrook {
 
 void PrintTo(const ToolkitEvent& event, std::ostream* out) {
@@ -356,10 +358,24 @@ TEST_F(ToolkitTest, FontsAreNamedFacesWithAMonospaceFallback) {
   EXPECT_EQ(small.family(), "Lucida Console");
   EXPECT_EQ(small.pointSize(), 9);
   EXPECT_FALSE(small.bold());
+  EXPECT_EQ(clock.family(), "Courier New");
   EXPECT_EQ(clock.pointSize(), 24);
   EXPECT_TRUE(clock.bold());
-  EXPECT_TRUE(QFontInfo(small).fixedPitch()) << QFontInfo(small).family().toStdString();
-  EXPECT_TRUE(QFontInfo(clock).fixedPitch()) << QFontInfo(clock).family().toStdString();
+  for (const QFont& font : {small, clock}) {
+    const QString shown = QFontInfo(font).family();
+    SCOPED_TRACE(font.family().toStdString() + " shown as " + shown.toStdString());
+    // Qt keeps family names in lower case.
+    EXPECT_EQ(QFont::substitutes(font.family()).join(", ").toLower().toStdString(),
+              "liberation mono, dejavu sans mono");
+    EXPECT_EQ(font.styleHint(), QFont::Monospace);
+    // Where the named face and its stand-ins are all missing, the face shown
+    // is whatever monospace face the style hint finds.
+    const QString chosen = FirstInstalledFace(font.family());
+    if (!chosen.isEmpty()) {
+      EXPECT_EQ(shown.toLower().toStdString(), chosen.toLower().toStdString());
+    }
+    EXPECT_TRUE(ShowsMonospace(font));
+  }
 }
 
 TEST_F(ToolkitTest, SpinBoxShowsItsValueInDecimalAndDisablingStopsTyping) {

@@ -1,31 +1,50 @@
 #!/usr/bin/env bash
-# Source this file to get an X display of our own: StartDisplay starts Xvfb on
-# a free display number and exports DISPLAY; StopDisplay stops that Xvfb, and
-# only it, by its pid.
+# Source this file to get a desktop of our own: StartDisplay starts Xvfb on a
+# free display number, exports DISPLAY, and gives the programs a runtime
+# folder of their own in XDG_RUNTIME_DIR; StopDisplay stops that Xvfb, and
+# only it, by its pid, and removes the folder.
 
 display_pid=""
+display_dir=""
 
-# Xvfb picks the number itself: it takes the first one whose lock file it can
-# create, so scripts started at the same moment never end up sharing a server,
-# and it writes the number out once it accepts connections.
+# Each try takes a random display number from a wide range far above the
+# low numbers where desktops and servers that take the first free number
+# crowd; a number already served makes Xvfb exit at once, and the next try
+# takes another. Xvfb writes the number out once it accepts connections. A
+# display that then does not answer stops the test with the server's own log.
 StartDisplay() {
-  local number_file number waited
-  number_file=$(mktemp "${TMPDIR:-/tmp}/lullbrook-display.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  local tries
+  display_dir=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-desktop.XXXXXX")
+  mkdir -m 700 "$display_dir/runtime"
+  export XDG_RUNTIME_DIR="$display_dir/runtime"
+  for tries in $(seq 1 10); do
+    TryDisplay $((1000 + (RANDOM * 32768 + RANDOM) % 30000)) && return 0
+  done
+  echo "display.sh: Xvfb did not start or does not answer on ${DISPLAY:-no display}; its log:" >&2
+  cat "$display_dir/xvfb.log" >&2
+  StopDisplay
+  return 1
+}
+
+# Starts Xvfb on display $1 and waits up to 30 s until it answers there.
+# Without -noreset the server starts afresh whenever its last client leaves,
+# and drops a client that connects at that moment: a program starting while
+# xdotool or xdpyinfo just looked would find no display.
+TryDisplay() {
+  local number=$1 waited
+  : >"$display_dir/number"
+  Xvfb ":${number}" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$display_dir/number" >"$display_dir/xvfb.log" 2>&1 &
   display_pid=$!
-  for waited in $(seq 1 100); do
-    number=$(cat "$number_file")
-    if [[ $number =~ ^[0-9]+$ ]]; then
-      rm -f "$number_file"
-      export DISPLAY=":${number}"
-      return 0
-    fi
+  export DISPLAY=":${number}"
+  for waited in $(seq 1 300); do
+    [[ -s $display_dir/number ]] && xdpyinfo >/dev/null 2>&1 && return 0
     kill -0 "$display_pid" 2>/dev/null || break
     sleep 0.1
   done
-  rm -f "$number_file"
-  StopDisplay
-  echo "display.sh: Xvfb did not start" >&2
+  kill "$display_pid" 2>/dev/null || true
+  wait "$display_pid" 2>/dev/null || true
+  display_pid=""
   return 1
 }
 
@@ -34,5 +53,9 @@ StopDisplay() {
     kill "$display_pid" 2>/dev/null || true
     wait "$display_pid" 2>/dev/null || true
     display_pid=""
+  fi
+  if [[ -n "$display_dir" ]]; then
+    rm -rf "$display_dir"
+    display_dir=""
   fi
 }

@@ -32,40 +32,140 @@ double ToneHz(std::span<const int16_t> mono, int32_t sample_rate, int32_t thresh
   return static_cast<double>(sample_rate) / periods[periods.size() / 2];
 }
 
+size_t MedianOf(std::vector<size_t> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// The lengths of the runs of windows that are `sounding` (or not), leaving
+// out the first and the last run, which the stretch may have cut short.
+std::vector<size_t> WholeRunsOf(const std::vector<bool>& windows, bool sounding) {
+  std::vector<size_t> runs;
+  size_t start = 0;
+  for (size_t i = 1; i <= windows.size(); ++i) {
+    if (i < windows.size() && windows[i] == windows[start]) continue;
+    if (start > 0 && i < windows.size() && windows[start] == sounding) runs.push_back(i - start);
+    start = i;
+  }
+  return runs;
+}
+
+// The mean product of the windows, less their mean, with those `lag` later.
+double AutocorrelationAt(const std::vector<double>& centred, size_t lag) {
+  double sum = 0.0;
+  for (size_t i = 0; i + lag < centred.size(); ++i) sum += centred[i] * centred[i + lag];
+  return sum / static_cast<double>(centred.size() - lag);
+}
+
+// The lag within [from, until] where the autocorrelation is highest.
+size_t HighestLag(const std::vector<double>& correlation, size_t from, size_t until) {
+  until = std::min(until, correlation.size() - 1);
+  return static_cast<size_t>(
+      std::max_element(correlation.begin() + from, correlation.begin() + until + 1) -
+      correlation.begin());
+}
+
+// The period, in windows, with which the sounding windows repeat, or 0. The
+// first lag past the central lobe that comes close to the highest peak gives
+// the period roughly; the peak near its largest multiple then gives it to a
+// fraction of a window.
+double RepeatPeriodOf(const std::vector<bool>& windows, size_t longest_lag) {
+  const double mean = static_cast<double>(std::count(windows.begin(), windows.end(), true)) /
+                      static_cast<double>(windows.size());
+  std::vector<double> centred;
+  for (bool sounding : windows) centred.push_back((sounding ? 1.0 : 0.0) - mean);
+  // At least a quarter of the windows overlap at every lag looked at.
+  const size_t last_lag = std::min(longest_lag, windows.size() - windows.size() / 4);
+  std::vector<double> correlation;
+  for (size_t lag = 0; lag <= last_lag; ++lag)
+    correlation.push_back(AutocorrelationAt(centred, lag));
+  const auto below_zero = std::find_if(correlation.begin(), correlation.end(),
+                                       [](double value) { return value < 0.0; });
+  if (below_zero == correlation.end()) return 0.0;
+  const auto first = static_cast<size_t>(below_zero - correlation.begin());
+  const double highest = correlation[HighestLag(correlation, first, last_lag)];
+  if (highest < 0.5 * correlation[0]) return 0.0;  // no clear repetition
+  size_t rough = first;
+  while (correlation[rough] < 0.9 * highest) ++rough;
+  while (rough < last_lag && correlation[rough + 1] >= correlation[rough]) ++rough;
+  const size_t multiple = (last_lag + rough / 4) / rough;
+  if (multiple <= 1) return static_cast<double>(rough);
+  const size_t peak =
+      HighestLag(correlation, multiple * rough - rough / 4, multiple * rough + rough / 4);
+  return static_cast<double>(peak) / static_cast<double>(multiple);
+}
+
 }  // namespace
 
 HeardSound Listen(std::span<const int16_t> mono, int32_t sample_rate, int32_t threshold) {
   const size_t window = static_cast<size_t>(sample_rate) / 200;
   HeardSound heard;
-  size_t sounding_windows = 0;
-  size_t first_onset = 0;
-  size_t last_onset = 0;
-  bool was_sounding = false;
+  std::vector<bool> windows;
   size_t quiet_windows = 0;
   size_t longest_quiet_windows = 0;
   for (size_t start = 0; start + window <= mono.size(); start += window) {
     const int32_t peak = testing::PeakOf(mono.subspan(start, window));
     heard.peak = std::max(heard.peak, peak);
     const bool sounding = peak > threshold;
-    sounding_windows += sounding;
     quiet_windows = sounding ? 0 : quiet_windows + 1;
     longest_quiet_windows = std::max(longest_quiet_windows, quiet_windows);
-    if (sounding && !was_sounding && start > 0) {
-      if (heard.onsets == 0) first_onset = start;
-      last_onset = start;
-      ++heard.onsets;
-    }
-    was_sounding = sounding;
+    if (sounding && !windows.empty() && !windows.back()) ++heard.onsets;
+    windows.push_back(sounding);
   }
-  const size_t windows = mono.size() / window;
-  if (windows > 0) heard.sounding_fraction = static_cast<double>(sounding_windows) / windows;
-  heard.longest_quiet_seconds = static_cast<double>(longest_quiet_windows * window) / sample_rate;
   heard.tone_hz = ToneHz(mono, sample_rate, threshold);
-  if (heard.onsets > 1) {
-    heard.onset_period_seconds =
-        static_cast<double>(last_onset - first_onset) / sample_rate / (heard.onsets - 1);
-  }
+  if (windows.empty()) return heard;
+  const double window_seconds = static_cast<double>(window) / sample_rate;
+  heard.sounding_fraction = static_cast<double>(std::count(windows.begin(), windows.end(), true)) /
+                            static_cast<double>(windows.size());
+  heard.longest_quiet_seconds = static_cast<double>(longest_quiet_windows) * window_seconds;
+  heard.median_sound_seconds =
+      static_cast<double>(MedianOf(WholeRunsOf(windows, true))) * window_seconds;
+  heard.median_quiet_seconds =
+      static_cast<double>(MedianOf(WholeRunsOf(windows, false))) * window_seconds;
+  // Periods up to two seconds: longer than any beep, and short enough to keep
+  // a long recording quick to look at.
+  heard.repeat_period_seconds = RepeatPeriodOf(windows, 2 * 200) * window_seconds;
   return heard;
+}
+
+std::vector<ZeroRun> ZeroRunsInside(std::span<const int16_t> mono, int32_t sample_rate) {
+  const size_t shortest = static_cast<size_t>(sample_rate) / 1000;
+  std::vector<ZeroRun> runs;
+  size_t start = 0;
+  for (size_t i = 0; i < mono.size(); ++i) {
+    if (mono[i] != 0) {
+      if (start > 0 && i - start >= shortest) runs.push_back({start, i - start});
+      start = i + 1;
+    }
+  }
+  return runs;
+}
+
+HeardTone ListenToTone(std::span<const int16_t> mono, int32_t sample_rate, double expected_hz,
+                       const std::vector<ZeroRun>& dropouts) {
+  HeardTone tone;
+  size_t weight = 0;
+  size_t from = 0;
+  auto measure = [&](size_t until) {
+    // Pieces shorter than a few waves say little about the tone.
+    if (until > from && until - from >= static_cast<size_t>(sample_rate / 50)) {
+      const std::span<const int16_t> piece = mono.subspan(from, until - from);
+      tone.hz += testing::FrequencyOf(piece, sample_rate) * piece.size();
+      tone.level += testing::AmplitudeAt(piece, expected_hz, sample_rate) * piece.size();
+      weight += piece.size();
+    }
+  };
+  for (const ZeroRun& dropout : dropouts) {
+    measure(dropout.start);
+    from = dropout.start + dropout.length;
+  }
+  measure(mono.size());
+  if (weight > 0) {
+    tone.hz /= static_cast<double>(weight);
+    tone.level /= static_cast<double>(weight);
+  }
+  return tone;
 }
 
 }  // namespace lullbrook

@@ -10,6 +10,7 @@
 #   stop_sink_recording
 #   kill_sound_server                ends the server at once, as a crash would
 #   stop_sound_server                also stops a recording still running
+#   with_one_retake COMMAND...       runs COMMAND again once when it exits 3
 # Callers set `trap stop_sound_server EXIT` so that a failing test cleans up.
 
 SOUND_SINK=lullbrook_test
@@ -105,4 +106,20 @@ stop_sound_server() {
     SOUND_SERVER_DIR=
   fi
   unset PULSE_SERVER
+}
+
+# A checker of a recording exits 3 when the recording failed the check while
+# showing a dropout: a run of exact zeros inside the sound, which the server
+# leaves where a client on a busy machine delivered late. Such a recording
+# says nothing of the program, so COMMAND, which records and checks, runs once
+# more; a fault that is really there fails the second take too.
+with_one_retake() {
+  local code=0
+  "$@" || code=$?
+  if ((code == 3)); then
+    echo "sound_server: the recording had a dropout (exact zeros inside the sound); taking it again"
+    code=0
+    "$@" || code=$?
+  fi
+  return "$code"
 }
