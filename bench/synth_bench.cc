@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <pcg_random.hpp>
+
+#include "synth/random_source.h"
 #include "synth/sound_recipe.h"
 
 namespace lullbrook {
@@ -30,6 +33,33 @@ BENCHMARK_CAPTURE(BM_Synthesize, Sine432, SoundRecipe{Generator::kSineTone, 432}
 BENCHMARK_CAPTURE(BM_Synthesize, Sine46, SoundRecipe{Generator::kSineTone, 46})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Synthesize, AlarmBeep, kAlarmBeepRecipe)->Unit(benchmark::kMillisecond);
+
+// The draws alone, 16 million of them (about what one brown noise makes):
+// one plain PCG32 engine, and the bounded draws the walk takes from the
+// shared source. Each draw waits on the engine's previous 64-bit multiply.
+constexpr int64_t kDraws = 16'000'000;
+
+void BM_PlainPcg32Draws(benchmark::State& state) {
+  pcg32 engine(0);
+  for (auto _ : state) {
+    uint32_t sum = 0;
+    for (int64_t i = 0; i < kDraws; ++i) sum += engine();
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK(BM_PlainPcg32Draws)->Unit(benchmark::kMillisecond);
+
+void BM_BoundedDraws(benchmark::State& state) {
+  RandomSource random(0);
+  for (auto _ : state) {
+    int32_t sum = 0;
+    for (int64_t i = 0; i < kDraws; ++i) sum += random.UniformInt(0, 2000);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK(BM_BoundedDraws)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lullbrook

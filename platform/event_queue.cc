@@ -9,6 +9,11 @@ void EventQueue::Push(const ToolkitEvent& event) {
   events_.push_back(event);
 }
 
+void EventQueue::PushPress(const ToolkitEvent& event) {
+  std::erase(events_, event);
+  events_.push_back(event);
+}
+
 std::optional<ToolkitEvent> EventQueue::Take() {
   if (events_.empty()) return std::nullopt;
   ToolkitEvent event = events_.front();

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/event_queue.h"
@@ -77,12 +78,28 @@ class Toolkit::State {
 
   void Raise(const ToolkitEvent& event) {
     queue.Push(event);
+    StopWaiting();
+  }
+
+  void StopWaiting() {
     if (waiting != nullptr) waiting->quit();
   }
 
-  void RaiseControlEvent(int32_t control) {
+  std::optional<ToolkitEvent> ControlEventOf(int32_t control) const {
     auto found = controls.find(control);
-    if (found != controls.end()) Raise({EventKind::kControl, found->second.window, control});
+    if (found == controls.end()) return std::nullopt;
+    return ToolkitEvent{EventKind::kControl, found->second.window, control};
+  }
+
+  void RaiseControlEvent(int32_t control) {
+    if (auto event = ControlEventOf(control)) Raise(*event);
+  }
+
+  void RaisePress(int32_t control) {
+    if (auto event = ControlEventOf(control)) {
+      queue.PushPress(*event);
+      StopWaiting();
+    }
   }
 
   void OnCloseRequest(QObject* window) {
@@ -243,8 +260,7 @@ void Toolkit::CreateImageButton(int32_t control, int32_t x, int32_t y, int32_t w
                                 int32_t height, int32_t picture) {
   auto* button = state_->Place<QPushButton>(control, x, y, width, height);
   if (button == nullptr) return;
-  QObject::connect(button, &QPushButton::clicked,
-                   [this, control] { state_->RaiseControlEvent(control); });
+  QObject::connect(button, &QPushButton::clicked, [this, control] { state_->RaisePress(control); });
   SetButtonPicture(control, picture);
 }
 
@@ -270,8 +286,7 @@ void Toolkit::CreatePushButton(int32_t control, int32_t x, int32_t y, int32_t wi
                                std::string_view text) {
   auto* button = state_->Place<QPushButton>(control, x, y, width, height, ToQString(text));
   if (button == nullptr) return;
-  QObject::connect(button, &QPushButton::clicked,
-                   [this, control] { state_->RaiseControlEvent(control); });
+  QObject::connect(button, &QPushButton::clicked, [this, control] { state_->RaisePress(control); });
 }
 
 void Toolkit::CreateSpinBox(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -452,6 +467,10 @@ void Toolkit::ShowMessageBox(std::string_view title, std::string_view text) {
 }
 
 ToolkitEvent Toolkit::WaitForEvent() {
+  // What arrived during the last handler is delivered first, even when events
+  // are already waiting: the windows repaint, timers tick and new presses are
+  // merged between two handlers, so a burst of clicks never holds the window.
+  QCoreApplication::processEvents();
   while (state_->queue.IsEmpty()) {
     QEventLoop loop;
     state_->waiting = &loop;

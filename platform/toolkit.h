@@ -34,7 +34,11 @@ struct Colour {
 //   raise no event; only the user's gestures do.
 // - A close request never closes a window by itself: it is queued as an event
 //   and the window stays until CloseWindow or ReleaseEverything.
-// - An event identical to the last one waiting in the queue is merged into it.
+// - An event identical to the last one waiting in the queue is merged into it;
+//   a click on a button replaces a click on the same button waiting anywhere
+//   in the queue, and goes last.
+// - Between two events taken, what the system has ready is delivered first,
+//   so the windows repaint and timers tick however many events wait.
 // - Operations on a number that names nothing do nothing (getters answer ""
 //   or 0).
 // - Controls are created in the window opened last that is still open; their
@@ -145,7 +149,8 @@ class Toolkit {
   // Modal, one OK button, no icon, owned by window 0 when it is open; returns
   // when the user dismisses it. CR LF in the text is one line break.
   void ShowMessageBox(std::string_view title, std::string_view text);
-  // Blocks, without polling, until an event is queued, and takes it.
+  // Delivers what the system has ready, then blocks, without polling, until an
+  // event is queued, and takes it.
   ToolkitEvent WaitForEvent();
   // Delivers what the system has ready without waiting, then takes the next
   // queued event if there is one.

@@ -6,12 +6,6 @@ void WriteTag(uint8_t* address, std::string_view text) {
   for (size_t j = 0; j < text.size(); ++j) address[j] = static_cast<uint8_t>(text[j]);
 }
 
-void WriteLe16(uint8_t* address, int32_t value) {
-  const auto bits = static_cast<uint32_t>(value);
-  address[0] = static_cast<uint8_t>(bits);
-  address[1] = static_cast<uint8_t>(bits >> 8);
-}
-
 void WriteLe32(uint8_t* address, int32_t value) {
   const auto bits = static_cast<uint32_t>(value);
   for (int byte = 0; byte < 4; ++byte) address[byte] = static_cast<uint8_t>(bits >> (8 * byte));

@@ -11,8 +11,13 @@ inline constexpr int32_t kSampleRate = 44100;
 
 // Writes the low 8 bits of each character of `text` to consecutive bytes.
 void WriteTag(uint8_t* address, std::string_view text);
-// Writes bits 0-15 of `value`, low byte first.
-void WriteLe16(uint8_t* address, int32_t value);
+// Writes bits 0-15 of `value`, low byte first. Inline, since every sample of
+// every generator goes through it.
+inline void WriteLe16(uint8_t* address, int32_t value) {
+  const auto bits = static_cast<uint32_t>(value);
+  address[0] = static_cast<uint8_t>(bits);
+  address[1] = static_cast<uint8_t>(bits >> 8);
+}
 // Writes bits 0-31 of `value`, low byte first.
 void WriteLe32(uint8_t* address, int32_t value);
 // Writes the 44-byte header of a 16-bit mono PCM image at 44100 samples per

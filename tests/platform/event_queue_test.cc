@@ -52,6 +52,41 @@ TEST(EventQueueTest, AnEventTakenIsNoLongerMergedWith) {
   EXPECT_EQ(TakeAll(queue), std::vector<ToolkitEvent>{kButton});
 }
 
+TEST(EventQueueTest, APressReplacesTheSamePressWaitingAnywhereAndGoesLast) {
+  constexpr ToolkitEvent kStop{EventKind::kControl, 0, 35};
+  constexpr ToolkitEvent kOtherPlay{EventKind::kControl, 0, 31};
+  struct Case {
+    const char* name;
+    std::vector<ToolkitEvent> waiting;  // pushed with Push
+    std::vector<ToolkitEvent> presses;  // then pushed with PushPress
+    std::vector<ToolkitEvent> taken;
+  };
+  const Case cases[] = {
+      {"a burst on one button is one press", {}, {kButton, kButton, kButton}, {kButton}},
+      {"a burst on two buttons in turn is two presses",
+       {},
+       {kButton, kOtherPlay, kButton, kOtherPlay, kButton},
+       {kOtherPlay, kButton}},
+      {"play, stop, play ends playing", {}, {kButton, kStop, kButton}, {kStop, kButton}},
+      {"gestures before the newest press stay before it",
+       {kTick, kSlider},
+       {kButton},
+       {kTick, kSlider, kButton}},
+      {"other events are left alone", {kButton, kTick}, {kOtherPlay}, {kButton, kTick, kOtherPlay}},
+      {"same number, other window",
+       {},
+       {kButton, {EventKind::kControl, 1, 30}},
+       {kButton, {EventKind::kControl, 1, 30}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventQueue queue;
+    for (const ToolkitEvent& event : c.waiting) queue.Push(event);
+    for (const ToolkitEvent& event : c.presses) queue.PushPress(event);
+    EXPECT_EQ(TakeAll(queue), c.taken);
+  }
+}
+
 TEST(EventQueueTest, DroppingAWindowForgetsOnlyItsEvents) {
   EventQueue queue;
   for (const ToolkitEvent& event : {kHelpClick, kSlider, kHelpClose, kTick}) queue.Push(event);

@@ -196,6 +196,44 @@ TEST_F(ToolkitTest, StepsOfOneGestureWaitingTogetherAreMergedAndTheRangeHolds) {
   EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{ControlEvent(20)});
 }
 
+TEST_F(ToolkitTest, ClicksOnButtonsWaitingTogetherCountOncePerButton) {
+  toolkit_.CreatePushButton(13, 0, 0, 50, 20, "Push");
+  toolkit_.CreateImageButton(16, 50, 0, 50, 20, 99);
+  toolkit_.CreateTrackBar(20, 0, 30, 100, 30, 1, 100);
+  for (int round = 0; round < 50; ++round) {
+    QTest::mouseClick(toolkit_.ControlWidget(13), Qt::LeftButton);
+    QTest::mouseClick(toolkit_.ControlWidget(16), Qt::LeftButton);
+  }
+  QTest::keyClick(toolkit_.ControlWidget(20), Qt::Key_Right);
+  QTest::mouseClick(toolkit_.ControlWidget(13), Qt::LeftButton);
+  EXPECT_EQ(DrainEvents(),
+            (std::vector<ToolkitEvent>{ControlEvent(16), ControlEvent(20), ControlEvent(13)}));
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(ToolkitTest, AnEventAlreadyWaitingDoesNotHoldBackRepaints) {
+  toolkit_.CreatePushButton(13, 0, 0, 50, 20, "Push");
+  toolkit_.CreateStaticText(14, 0, 30, 100, 20, "Before");
+  QTest::mouseClick(toolkit_.ControlWidget(13), Qt::LeftButton);
+  PaintCounter label(toolkit_.ControlWidget(14));
+  // As a handler would: change a text while the click still waits.
+  toolkit_.SetControlText(14, "After");
+  EXPECT_EQ(toolkit_.WaitForEvent(), ControlEvent(13));
+  EXPECT_GE(label.paints, 1);
+}
+
 TEST_F(ToolkitTest, ACloseRequestIsQueuedAndNeverClosesTheWindowByItself) {
   QWidget* window = toolkit_.WindowWidget(kWindow);
   EXPECT_FALSE(window->close());

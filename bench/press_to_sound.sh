@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# From a click on PLAY to the first sound the sink plays, on the real program
+# under Xvfb with a private PulseAudio null sink: the recording of the sink's
+# monitor runs all along; the number of samples it holds at the click marks
+# the click, and the first sample after that mark louder than 64 marks the
+# sound. Ten presses each of the 440 Hz tone (row 1) and of brown noise
+# (row 2), each from silence (STOP first); prints every time and the median.
+# The recorder's own latency (20 ms asked of parec) counts in the figure.
+# Usage: bench/press_to_sound.sh [build/app/lullbrook]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+lullbrook=${1:-build/app/lullbrook}
+source tests/support/display.sh
+source tests/support/sound_server.sh
+source tests/e2e/e2e_common.sh
+trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+StartDisplay
+start_sound_server
+StartProgram "$lullbrook"
+window=$(WaitForWindow "Lullbrook Compact")
+sleep 0.5
+ChooseEntry "$window" 1 5  # "Generate 440Hz Sine Wave"; row 2 keeps "Generate Brown Noise"
+
+recording="$SOUND_SERVER_DIR/presses.raw"
+start_sink_recording "$recording"
+
+# Milliseconds from sample $2 of the recording to the first loud one.
+MsToSound() {
+  tail -c +$(($2 * 2 + 1)) "$1" | od -An -t d2 -v -w2 |
+    awk '!found { v = $1 < 0 ? -$1 : $1; if (v > 64) { printf "%.1f\n", (NR - 1) / 44.1; found = 1 } }
+         END { if (!found) print "none" }'
+}
+
+Median() { sort -n | awk '{ v[NR] = $1 } END { print (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2 }'; }
+
+for row_name in "1 tone" "2 brown"; do
+  read -r row name <<<"$row_name"
+  y=$(((row - 1) * 36 + 18))
+  times=()
+  for press in $(seq 1 10); do
+    xdotool mousemove --window "$window" 380 "$y" click 1  # STOP: start from silence
+    sleep 0.7
+    mark=$(($(stat -c %s "$recording") / 2))
+    xdotool mousemove --window "$window" 280 "$y" click 1
+    sleep 1
+    times+=("$(MsToSound "$recording" "$mark")")
+  done
+  xdotool mousemove --window "$window" 380 "$y" click 1
+  echo "$name: click to first sound, median $(printf '%s\n' "${times[@]}" | Median) ms (${times[*]})"
+done
+stop_sink_recording

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Bursts of PLAY clicks on brown noise, on the real program under Xvfb and
+# PulseAudio. Clicks of one button that pile up behind a long handler count
+# once, so a burst must never leave a backlog behind it:
+# - 300 clicks at 20 a second on row 1 (its clock keeps moving meanwhile),
+#   then STOP: the sink is silent from 1 s after the STOP click on;
+# - 5,000 clicks as fast as xdotool sends them on the five rows in turn, then
+#   the close box: the program ends, with code 0, within 4 s.
+# Without the merging, a busy machine took 6 s for that STOP and minutes for
+# that close. The bounds are generous because the machine may be loaded: the
+# STOP waits for at most one brown noise generation still running (40 to
+# 150 ms) and the sound already handed to the sound server, and the close for
+# at most one generation per row; each bound is well above that and well
+# below what a backlog costs. The measured figures are printed.
+# Usage: click_burst_e2e.sh LULLBROOK EXPECT_SOUND REQUEST_CLOSE GRAB_SCREEN
+set -euo pipefail
+lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4
+here=$(dirname "$0")
+source "$here/../support/display.sh"
+source "$here/../support/sound_server.sh"
+source "$here/e2e_common.sh"
+burst_pid=""
+trap '[[ -z $burst_pid ]] || kill "$burst_pid" 2>/dev/null; StopProgram; stop_sound_server; StopDisplay' EXIT
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+StartDisplay
+start_sound_server
+StartProgram "$lullbrook"
+window=$(WaitForWindow "Lullbrook Compact")
+sleep 0.5
+
+# Every row starts on "Generate Brown Noise"; PLAY is at x 280, STOP at 380.
+echo "300 PLAY clicks at 20 a second on row 1"
+xdotool mousemove --window "$window" 280 18 click --repeat 300 --delay 50 1 &
+burst_pid=$!
+sleep 2
+ExpectClockMoves "$window" "$grab_screen"
+wait "$burst_pid"
+burst_pid=""
+stop_clicked=$(now_ms)
+xdotool mousemove --window "$window" 380 18 click 1
+recording="$SOUND_SERVER_DIR/after_stop.raw"
+sleep 1
+start_sink_recording "$recording"
+sleep 1
+stop_sink_recording
+"$expect_sound" "$recording" silence
+echo "STOP clicked $(($(now_ms) - stop_clicked)) ms ago; silent from 1 s after it"
+
+echo "5,000 PLAY clicks on the five rows in turn"
+clicks=()
+for ((click = 0; click < 5000; ++click)); do
+  clicks+=(mousemove --window "$window" 280 $((click % 5 * 36 + 18)) click --delay 0 1)
+done
+sent=$(now_ms)
+xdotool "${clicks[@]}"
+echo "sent in $(($(now_ms) - sent)) ms"
+kill -0 "$program_pid"
+
+closed=$(now_ms)
+"$request_close" "$window"
+for ((tries = 0; tries < 80; ++tries)); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.05
+done
+echo "the close box ended the program after $(($(now_ms) - closed)) ms"
+if kill -0 "$program_pid" 2>/dev/null; then
+  echo "e2e: the program was still running 4 s after the close box" >&2
+  exit 1
+fi
+ExpectProgramEndsWithCodeZero
