@@ -1,5 +1,7 @@
 #include "platform/toolkit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -7,23 +9,27 @@
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTimer>
-#include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/event_queue.h"
+#include "platform/frame_centring.h"
 #include "platform/gesture_filter.h"
 
 namespace lullbrook {
@@ -50,16 +56,83 @@ Qt::WindowFlags FlagsFor(WindowStyle style) {
   return flags;
 }
 
-// Places the outer frame at half the room the screen leaves, never above or
-// left of the screen's origin.
-void CentreOnScreen(QWidget* window) {
-  QScreen* screen = window->screen();
-  if (screen == nullptr) return;
-  const QRect area = screen->geometry();
-  const QSize outer = window->frameGeometry().size();
-  const int x = std::max(0, (area.width() - outer.width()) / 2);
-  const int y = std::max(0, (area.height() - outer.height()) / 2);
-  window->move(area.x() + x, area.y() + y);
+// Qt's push buttons take Return and Enter only in dialogs; in these windows
+// they press the focused button too, as Space does.
+class PushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!enter || !plain) {
+      QPushButton::keyPressEvent(event);
+      return;
+    }
+    // A held key clicks once.
+    if (!event->isAutoRepeat()) click();
+  }
+};
+
+// A slider that can say where it stands in words of the program's choosing.
+class TrackBar : public QSlider {
+ public:
+  using QSlider::QSlider;
+
+  void Describe(std::function<std::string(int32_t)> words) {
+    words_ = std::move(words);
+    ShowWords();
+  }
+
+ protected:
+  // Called for every change of the value, signals blocked or not.
+  void sliderChange(SliderChange change) override {
+    QSlider::sliderChange(change);
+    if (change == SliderValueChange) ShowWords();
+  }
+
+ private:
+  void ShowWords() {
+    if (words_) setToolTip(ToQString(words_(value())));
+  }
+
+  std::function<std::string(int32_t)> words_;
+};
+
+// Speaks a track bar as a slider whose value is said in the words its tooltip
+// shows; Qt's own says the bare number.
+class SpokenTrackBar : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit SpokenTrackBar(TrackBar* bar) : QAccessibleWidget(bar, QAccessible::Slider) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return bar()->toolTip();
+    // The tooltip is the value, not a description.
+    if (kind == QAccessible::Description) return bar()->accessibleDescription();
+    return QAccessibleWidget::text(kind);
+  }
+  void* interface_cast(QAccessible::InterfaceType kind) override {
+    if (kind == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(kind);
+  }
+  QVariant currentValue() const override { return bar()->value(); }
+  void setCurrentValue(const QVariant& value) override { bar()->setValue(value.toInt()); }
+  QVariant maximumValue() const override { return bar()->maximum(); }
+  QVariant minimumValue() const override { return bar()->minimum(); }
+  QVariant minimumStepSize() const override { return bar()->singleStep(); }
+
+ private:
+  TrackBar* bar() const { return static_cast<TrackBar*>(widget()); }
+};
+
+QAccessibleInterface* SpeakTrackBars(const QString&, QObject* object) {
+  auto* bar = dynamic_cast<TrackBar*>(object);
+  return bar == nullptr ? nullptr : new SpokenTrackBar(bar);
+}
+
+QKeySequence KeysOf(std::string_view keys) {
+  return QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText);
 }
 
 }  // namespace
@@ -76,6 +149,10 @@ class Toolkit::State {
                [this](QObject* view) { OnLeftClick(view); }) {}
 
   void Raise(const ToolkitEvent& event) {
+    if (box_up != nullptr && event.kind == EventKind::kTimer && timer_handler_while_box_up) {
+      timer_handler_while_box_up(event);
+      return;
+    }
     queue.Push(event);
     if (waiting != nullptr) waiting->quit();
   }
@@ -148,10 +225,16 @@ class Toolkit::State {
   std::map<int32_t, QPixmap> pictures;
   EventQueue queue;
   QEventLoop* waiting = nullptr;
+  QMessageBox* box_up = nullptr;
+  std::function<void(const ToolkitEvent&)> timer_handler_while_box_up;
   GestureFilter filter;
 };
 
-Toolkit::Toolkit() : state_(std::make_unique<State>()) {}
+Toolkit::Toolkit() : state_(std::make_unique<State>()) {
+  // Factories installed later are asked first, so this one speaks before Qt's.
+  static const bool speaking = (QAccessible::installFactory(&SpeakTrackBars), true);
+  (void)speaking;
+}
 
 Toolkit::~Toolkit() { ReleaseEverything(); }
 
@@ -164,13 +247,29 @@ bool Toolkit::OpenWindow(int32_t window, int32_t x, int32_t y, int32_t inner_wid
   widget->move(x, y);
   state_->filter.WatchCloseRequests(widget.get());
   widget->show();
-  CentreOnScreen(widget.get());
+  CentreFrameOnScreen(widget.get());
   state_->open_order.push_back(window);
   state_->windows[window] = std::move(widget);
   return true;
 }
 
 bool Toolkit::IsWindowOpen(int32_t window) const { return state_->windows.contains(window); }
+
+void Toolkit::AddCloseShortcut(int32_t window, std::string_view keys, int32_t closes,
+                               ShortcutReach reach) {
+  QWidget* widget = WindowWidget(window);
+  if (widget == nullptr) return;
+  auto* shortcut = new QShortcut(KeysOf(keys), widget);  // goes with its window
+  if (reach == ShortcutReach::kEveryWindow) shortcut->setContext(Qt::ApplicationShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, [this, closes] { RequestClose(closes); });
+}
+
+void Toolkit::RequestClose(int32_t window) {
+  if (state_->box_up != nullptr) state_->box_up->done(QMessageBox::Ok);
+  // The window's own close event, which the gesture filter turns into the
+  // request and refuses.
+  if (QWidget* widget = WindowWidget(window)) widget->close();
+}
 
 void Toolkit::CloseWindow(int32_t window) {
   auto found = state_->windows.find(window);
@@ -241,7 +340,7 @@ void Toolkit::AppendListEntry(int32_t control, std::string_view text) {
 
 void Toolkit::CreateImageButton(int32_t control, int32_t x, int32_t y, int32_t width,
                                 int32_t height, int32_t picture) {
-  auto* button = state_->Place<QPushButton>(control, x, y, width, height);
+  auto* button = state_->Place<PushButton>(control, x, y, width, height);
   if (button == nullptr) return;
   QObject::connect(button, &QPushButton::clicked,
                    [this, control] { state_->RaiseControlEvent(control); });
@@ -250,7 +349,7 @@ void Toolkit::CreateImageButton(int32_t control, int32_t x, int32_t y, int32_t w
 
 void Toolkit::CreateTrackBar(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
                              int32_t minimum, int32_t maximum) {
-  auto* slider = state_->Place<QSlider>(control, x, y, width, height, Qt::Horizontal);
+  auto* slider = state_->Place<TrackBar>(control, x, y, width, height, Qt::Horizontal);
   if (slider == nullptr) return;
   slider->setRange(minimum, maximum);
   auto raise = [this, control] { state_->RaiseControlEvent(control); };
@@ -268,7 +367,7 @@ void Toolkit::CreateStaticText(int32_t control, int32_t x, int32_t y, int32_t wi
 
 void Toolkit::CreatePushButton(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
                                std::string_view text) {
-  auto* button = state_->Place<QPushButton>(control, x, y, width, height, ToQString(text));
+  auto* button = state_->Place<PushButton>(control, x, y, width, height, ToQString(text));
   if (button == nullptr) return;
   QObject::connect(button, &QPushButton::clicked,
                    [this, control] { state_->RaiseControlEvent(control); });
@@ -279,6 +378,9 @@ void Toolkit::CreateSpinBox(int32_t control, int32_t x, int32_t y, int32_t width
   auto* spin = state_->Place<QSpinBox>(control, x, y, width, height);
   if (spin == nullptr) return;
   const QSignalBlocker quiet(spin);
+  // ASCII digits in every locale: the alarm reads the field's text as a
+  // decimal number, and Arabic or Persian digits would read as nothing.
+  spin->setLocale(QLocale::c());
   spin->setRange(minimum, maximum);
   spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QObject::connect(spin, &QSpinBox::valueChanged,
@@ -388,6 +490,10 @@ void Toolkit::SetButtonPicture(int32_t control, int32_t picture) {
   button->repaint();
 }
 
+void Toolkit::SetButtonShortcut(int32_t control, std::string_view keys) {
+  if (auto* button = state_->Find<QPushButton>(control)) button->setShortcut(KeysOf(keys));
+}
+
 void Toolkit::FocusControl(int32_t control) {
   if (QWidget* widget = ControlWidget(control)) widget->setFocus(Qt::OtherFocusReason);
 }
@@ -401,6 +507,11 @@ void Toolkit::SetControlAccessibleName(int32_t control, std::string_view name) {
   // description is spoken after the entry.
   if (qobject_cast<QComboBox*>(widget) != nullptr)
     widget->setAccessibleDescription(ToQString(name));
+}
+
+void Toolkit::DescribeTrackBarPosition(int32_t control,
+                                       std::function<std::string(int32_t position)> words) {
+  if (auto* bar = dynamic_cast<TrackBar*>(ControlWidget(control))) bar->Describe(std::move(words));
 }
 
 bool Toolkit::LoadFont(int32_t font, std::string_view face, int32_t points, bool bold) {
@@ -442,7 +553,13 @@ void Toolkit::ShowMessageBox(std::string_view title, std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, ToQString(title), WithPlainLineBreaks(text), QMessageBox::Ok,
                   WindowWidget(0));
   box.setTextFormat(Qt::PlainText);
+  QMessageBox* const outer = std::exchange(state_->box_up, &box);
   box.exec();
+  state_->box_up = outer;
+}
+
+void Toolkit::HandleTimersWhileBoxIsUp(std::function<void(const ToolkitEvent&)> handler) {
+  state_->timer_handler_while_box_up = std::move(handler);
 }
 
 ToolkitEvent Toolkit::WaitForEvent() {

@@ -4,9 +4,11 @@
 # "Enable Alarm" sets the alarm for the default 06:30; the beep must be heard
 # from 06:30:01 and stop at the next click, and closing the window then ends
 # the program with code 0.
-# Usage: alarm_rings.sh LULLBROOK HEAR_ALARM REQUEST_CLOSE
+# Given a locale and the locale_digits tool, the program runs in that locale,
+# which must write numbers in digits of its own script.
+# Usage: alarm_rings.sh LULLBROOK HEAR_ALARM REQUEST_CLOSE [LOCALE LOCALE_DIGITS]
 set -euo pipefail
-lullbrook=$1 hear_alarm=$2 request_close=$3
+lullbrook=$1 hear_alarm=$2 request_close=$3 locale=${4:-} locale_digits=${5:-}
 here=$(dirname "$0")
 source "$here/../support/display.sh"
 source "$here/../support/sound_server.sh"
@@ -21,6 +23,18 @@ SleepUntil() {
     'BEGIN { wait = from + after - now; print (wait > 0 ? wait : 0) }')"
 }
 
+# Qt takes the locale from these variables by name, whether or not the
+# system has it installed.
+in_locale=()
+if [[ -n $locale ]]; then
+  in_locale=(env -u LC_ALL -u LC_NUMERIC "LANG=$locale")
+  digits=$("${in_locale[@]}" "$locale_digits")
+  if [[ $digits == 6 ]]; then
+    echo "e2e: Qt writes 6 as 6 under LANG=$locale, so the locale's own digits go untested" >&2
+    exit 1
+  fi
+fi
+
 StartDisplay
 start_sound_server
 recording="$SOUND_SERVER_DIR/alarm.raw"
@@ -33,7 +47,8 @@ start_sink_recording "$recording"
 # the mixer, the sound server's client), so it gets the thread-safe library.
 faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT\.so')
 launched=$(date +%s.%N)
-StartProgram env TZ=UTC FAKETIME="@2024-03-01 06:29:50" LD_PRELOAD="$faketime_library" \
+StartProgram "${in_locale[@]}" env TZ=UTC FAKETIME="@2024-03-01 06:29:50" \
+  LD_PRELOAD="$faketime_library" \
   "$lullbrook"
 window=$(WaitForWindow "Lullbrook Compact")
 
