@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,6 +75,28 @@ class PushButton : public QPushButton {
     // A held key clicks once.
     if (!event->isAutoRepeat()) click();
   }
+};
+
+// A top-level window that paints its own background. A palette of its own
+// would do the same, but each new palette gets a new cache key, under which
+// the style caches its drawings of the window's controls anew: every opening
+// of a window with a fresh palette would add to the pixmap cache.
+class Window : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  void SetBackground(QColor colour) {
+    background_ = colour;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (background_) QPainter(this).fillRect(event->rect(), *background_);
+  }
+
+ private:
+  std::optional<QColor> background_;
 };
 
 // A slider that can say where it stands in words of the program's choosing.
@@ -217,7 +241,7 @@ class Toolkit::State {
     return found == pictures.end() ? nullptr : &found->second;
   }
 
-  std::map<int32_t, std::unique_ptr<QWidget>> windows;
+  std::map<int32_t, std::unique_ptr<Window>> windows;
   std::vector<int32_t> open_order;
   std::map<int32_t, Control> controls;
   std::map<int32_t, std::function<void()>> click_handlers;
@@ -241,7 +265,7 @@ Toolkit::~Toolkit() { ReleaseEverything(); }
 bool Toolkit::OpenWindow(int32_t window, int32_t x, int32_t y, int32_t inner_width,
                          int32_t inner_height, std::string_view title, WindowStyle style) {
   if (state_->windows.contains(window)) return false;
-  auto widget = std::make_unique<QWidget>(nullptr, FlagsFor(style));
+  auto widget = std::make_unique<Window>(nullptr, FlagsFor(style));
   widget->setWindowTitle(ToQString(title));
   widget->setFixedSize(inner_width, inner_height);
   widget->move(x, y);
@@ -298,12 +322,9 @@ int32_t Toolkit::InnerHeight(int32_t window) const {
 }
 
 void Toolkit::SetBackgroundColour(int32_t window, Colour colour) {
-  QWidget* widget = WindowWidget(window);
-  if (widget == nullptr) return;
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, QColor(colour.red, colour.green, colour.blue));
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
+  auto found = state_->windows.find(window);
+  if (found == state_->windows.end()) return;
+  found->second->SetBackground(QColor(colour.red, colour.green, colour.blue));
 }
 
 bool Toolkit::SetApplicationIcon(std::span<const uint8_t> icon_file) {
