@@ -512,7 +512,12 @@ void Toolkit::SetButtonPicture(int32_t control, int32_t picture) {
 }
 
 void Toolkit::SetButtonShortcut(int32_t control, std::string_view keys) {
-  if (auto* button = state_->Find<QPushButton>(control)) button->setShortcut(KeysOf(keys));
+  auto* button = state_->Find<QPushButton>(control);
+  if (button == nullptr) return;
+  // Clicked at once, as by the mouse; the button's own shortcut would animate
+  // the press and click a tenth of a second later.
+  auto* shortcut = new QShortcut(KeysOf(keys), button);  // goes with the button
+  QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
 }
 
 void Toolkit::FocusControl(int32_t control) {
