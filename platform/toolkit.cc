@@ -1,7 +1,6 @@
 #include "platform/toolkit.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -9,14 +8,11 @@
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,6 +29,7 @@
 #include "platform/event_queue.h"
 #include "platform/frame_centring.h"
 #include "platform/gesture_filter.h"
+#include "platform/toolkit_widgets.h"
 
 namespace lullbrook {
 namespace {
@@ -56,103 +53,6 @@ Qt::WindowFlags FlagsFor(WindowStyle style) {
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (style.minimise_box) flags |= Qt::WindowMinimizeButtonHint;
   return flags;
-}
-
-// Qt's push buttons take Return and Enter only in dialogs; in these windows
-// they press the focused button too, as Space does.
-class PushButton : public QPushButton {
- public:
-  using QPushButton::QPushButton;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (!enter || !plain) {
-      QPushButton::keyPressEvent(event);
-      return;
-    }
-    // A held key clicks once.
-    if (!event->isAutoRepeat()) click();
-  }
-};
-
-// A top-level window that paints its own background. A palette of its own
-// would do the same, but each new palette gets a new cache key, under which
-// the style caches its drawings of the window's controls anew: every opening
-// of a window with a fresh palette would add to the pixmap cache.
-class Window : public QWidget {
- public:
-  using QWidget::QWidget;
-
-  void SetBackground(QColor colour) {
-    background_ = colour;
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    if (background_) QPainter(this).fillRect(event->rect(), *background_);
-  }
-
- private:
-  std::optional<QColor> background_;
-};
-
-// A slider that can say where it stands in words of the program's choosing.
-class TrackBar : public QSlider {
- public:
-  using QSlider::QSlider;
-
-  void Describe(std::function<std::string(int32_t)> words) {
-    words_ = std::move(words);
-    ShowWords();
-  }
-
- protected:
-  // Called for every change of the value, signals blocked or not.
-  void sliderChange(SliderChange change) override {
-    QSlider::sliderChange(change);
-    if (change == SliderValueChange) ShowWords();
-  }
-
- private:
-  void ShowWords() {
-    if (words_) setToolTip(ToQString(words_(value())));
-  }
-
-  std::function<std::string(int32_t)> words_;
-};
-
-// Speaks a track bar as a slider whose value is said in the words its tooltip
-// shows; Qt's own says the bare number.
-class SpokenTrackBar : public QAccessibleWidget, public QAccessibleValueInterface {
- public:
-  explicit SpokenTrackBar(TrackBar* bar) : QAccessibleWidget(bar, QAccessible::Slider) {}
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Value) return bar()->toolTip();
-    // The tooltip is the value, not a description.
-    if (kind == QAccessible::Description) return bar()->accessibleDescription();
-    return QAccessibleWidget::text(kind);
-  }
-  void* interface_cast(QAccessible::InterfaceType kind) override {
-    if (kind == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
-    return QAccessibleWidget::interface_cast(kind);
-  }
-  QVariant currentValue() const override { return bar()->value(); }
-  void setCurrentValue(const QVariant& value) override { bar()->setValue(value.toInt()); }
-  QVariant maximumValue() const override { return bar()->maximum(); }
-  QVariant minimumValue() const override { return bar()->minimum(); }
-  QVariant minimumStepSize() const override { return bar()->singleStep(); }
-
- private:
-  TrackBar* bar() const { return static_cast<TrackBar*>(widget()); }
-};
-
-QAccessibleInterface* SpeakTrackBars(const QString&, QObject* object) {
-  auto* bar = dynamic_cast<TrackBar*>(object);
-  return bar == nullptr ? nullptr : new SpokenTrackBar(bar);
 }
 
 QKeySequence KeysOf(std::string_view keys) {
@@ -256,7 +156,7 @@ class Toolkit::State {
 
 Toolkit::Toolkit() : state_(std::make_unique<State>()) {
   // Factories installed later are asked first, so this one speaks before Qt's.
-  static const bool speaking = (QAccessible::installFactory(&SpeakTrackBars), true);
+  static const bool speaking = (QAccessible::installFactory(&SpeakTrackBarsInWords), true);
   (void)speaking;
 }
 
