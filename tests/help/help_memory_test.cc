@@ -24,6 +24,9 @@ long ResidentKilobytes() {
 }
 
 TEST(HelpMemoryTest, AThousandOpeningsLeaveResidentMemoryWithinOneMegabyte) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer keeps freed memory resident in its quarantine";
+#endif
   Toolkit toolkit;
   Program program(toolkit, {.open_audio = [] { return AudioOutput::OpenLoopback(44100); },
                             .open_address = [](std::string_view) {}});
