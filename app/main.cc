@@ -7,7 +7,9 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "app/numbering.h"
 #include "app/program.h"
+#include "platform/end_signals.h"
 #include "platform/toolkit.h"
 
 namespace {
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(usual);
   lullbrook::MentionIgnoredArguments(QCoreApplication::arguments());
   lullbrook::Toolkit toolkit;
+  // Logging out, a closed terminal or Ctrl+C close MainWindow as its close
+  // box does, so the program ends the usual way, with code 0.
+  const lullbrook::EndSignals end_signals(
+      [&toolkit] { toolkit.RequestClose(lullbrook::kMainWindow); });
   lullbrook::Program program(toolkit, lullbrook::Program::Surroundings::Machine());
   return program.Run();
 }

@@ -60,6 +60,16 @@ void NameRowControls(Toolkit& toolkit, int32_t row) {
   }
 }
 
+// Where each slider stands, in the tooltip and in what a screen reader says:
+// "44100 samples per second", "volume 100".
+void DescribeRowSliders(Toolkit& toolkit, int32_t row) {
+  toolkit.DescribeTrackBarPosition(RateSlider(row), [](int32_t position) {
+    return std::to_string(SamplesPerSecondAt(position)) + " samples per second";
+  });
+  toolkit.DescribeTrackBarPosition(
+      VolumeSlider(row), [](int32_t position) { return "volume " + std::to_string(position); });
+}
+
 }  // namespace
 
 void LoadPictures(Toolkit& toolkit) {
@@ -76,8 +86,12 @@ void LoadFonts(Toolkit& toolkit) {
 }
 
 bool OpenMainWindow(Toolkit& toolkit) {
-  return toolkit.OpenWindow(kMainWindow, 0, 0, kMainWindowWidth, kMainWindowHeight,
-                            kMainWindowTitle, WindowStyle{.minimise_box = true});
+  if (!toolkit.OpenWindow(kMainWindow, 0, 0, kMainWindowWidth, kMainWindowHeight, kMainWindowTitle,
+                          WindowStyle{.minimise_box = true})) {
+    return false;
+  }
+  toolkit.AddCloseShortcut(kMainWindow, "Ctrl+Q", kMainWindow, ShortcutReach::kEveryWindow);
+  return true;
 }
 
 void CreateRowControls(Toolkit& toolkit) {
@@ -93,6 +107,7 @@ void CreateRowControls(Toolkit& toolkit) {
                            kVolumeMinimum, kVolumeMaximum);
     toolkit.SetControlState(VolumeSlider(row), kVolumeStart);
     NameRowControls(toolkit, row);
+    DescribeRowSliders(toolkit, row);
   }
   toolkit.CreateStaticText(kRateLabel, kRateX, kRowsHeight, kSliderWidth, kBandHeight, "RATE");
   toolkit.CreateStaticText(kVolumeLabel, kVolumeX, kRowsHeight, kSliderWidth, kBandHeight,
@@ -113,6 +128,7 @@ void CreateHelpAndAlarmButtons(Toolkit& toolkit) {
   const int32_t y = (kRowCount + 2) * kBandHeight;
   toolkit.CreatePushButton(kHelpButton, half, y, half, kBandHeight, "Help/About ");
   toolkit.SetControlAccessibleName(kHelpButton, "Help and about");
+  toolkit.SetButtonShortcut(kHelpButton, "F1");
   // AlarmButton is spoken by its text, which tells whether the alarm rings.
   toolkit.CreatePushButton(kAlarmButton, 0, y, half, kBandHeight, "Enable Alarm");
 }

@@ -19,7 +19,8 @@ inline constexpr int32_t kBandHeight = 36;  // one row, one band of the lower pa
 void LoadPictures(Toolkit& toolkit);
 // SmallFont, then ClockFont.
 void LoadFonts(Toolkit& toolkit);
-// Fixed size, minimise box, centred. False when no window could be made.
+// Fixed size, minimise box, centred; Ctrl+Q in any window asks to close it.
+// False when no window could be made.
 bool OpenMainWindow(Toolkit& toolkit);
 // Row by row: chooser, PLAY, STOP, rate and volume sliders at their start
 // positions; then the RATE and VOLUME captions.

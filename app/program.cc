@@ -48,6 +48,8 @@ bool Program::StartUp() {
   rows_ = std::make_unique<SoundRows>(toolkit_, *audio_, noise_);
   alarm_ = std::make_unique<AlarmClock>(toolkit_, *audio_, *surroundings_.local_time);
   clock_ = std::make_unique<ClockDisplay>(toolkit_, *surroundings_.local_time, *alarm_);
+  // A warning left open at bedtime must not hold up the clock or the alarm.
+  toolkit_.HandleTimersWhileBoxIsUp([this](const ToolkitEvent& event) { HandleEvent(event); });
   return true;
 }
 
@@ -74,6 +76,7 @@ void Program::RunEventLoop() {
 }
 
 void Program::End() {
+  toolkit_.HandleTimersWhileBoxIsUp(nullptr);
   clock_.reset();
   alarm_.reset();
   rows_.reset();

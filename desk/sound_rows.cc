@@ -64,7 +64,7 @@ void SoundRows::PlayPressed(int32_t row) {
     return;
   }
   audio_.PlaySlot(slot, kLoopForever, toolkit_.ControlState(VolumeSlider(row)));
-  audio_.SetSlotFrequency(slot, toolkit_.ControlState(RateSlider(row)) * kRateStep);
+  audio_.SetSlotFrequency(slot, SamplesPerSecondAt(toolkit_.ControlState(RateSlider(row))));
   row_playing_[row] = 1;
   toolkit_.SetButtonPicture(PlayButton(row), kPlayingImage);
 }
@@ -76,7 +76,8 @@ void SoundRows::StopPressed(int32_t row) {
 }
 
 void SoundRows::RateMoved(int32_t row) {
-  audio_.SetSlotFrequency(RowSound(row), toolkit_.ControlState(RateSlider(row)) * kRateStep);
+  audio_.SetSlotFrequency(RowSound(row),
+                          SamplesPerSecondAt(toolkit_.ControlState(RateSlider(row))));
 }
 
 void SoundRows::VolumeMoved(int32_t row) {

@@ -41,6 +41,8 @@ void HelpWindow::Open() {
   if (!toolkit_.OpenWindow(kHelpWindow, 0, 0, kInnerWidth, kInnerHeight, "Help", WindowStyle{})) {
     return;
   }
+  toolkit_.AddCloseShortcut(kHelpWindow, "Escape", kHelpWindow);
+  toolkit_.AddCloseShortcut(kHelpWindow, "Ctrl+W", kHelpWindow);
   CreateHelpEditor();
   CreateAboutPicture();
   toolkit_.SetBackgroundColour(kHelpWindow, kBackground);

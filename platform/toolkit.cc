@@ -1,5 +1,6 @@
 #include "platform/toolkit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -7,25 +8,29 @@
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTimer>
-#include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/event_queue.h"
+#include "platform/frame_centring.h"
 #include "platform/gesture_filter.h"
+#include "platform/toolkit_widgets.h"
 
 namespace lullbrook {
 namespace {
@@ -51,16 +56,8 @@ Qt::WindowFlags FlagsFor(WindowStyle style) {
   return flags;
 }
 
-// Places the outer frame at half the room the screen leaves, never above or
-// left of the screen's origin.
-void CentreOnScreen(QWidget* window) {
-  QScreen* screen = window->screen();
-  if (screen == nullptr) return;
-  const QRect area = screen->geometry();
-  const QSize outer = window->frameGeometry().size();
-  const int x = std::max(0, (area.width() - outer.width()) / 2);
-  const int y = std::max(0, (area.height() - outer.height()) / 2);
-  window->move(area.x() + x, area.y() + y);
+QKeySequence KeysOf(std::string_view keys) {
+  return QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText);
 }
 
 }  // namespace
@@ -77,6 +74,10 @@ class Toolkit::State {
                [this](QObject* view) { OnLeftClick(view); }) {}
 
   void Raise(const ToolkitEvent& event) {
+    if (box_up != nullptr && event.kind == EventKind::kTimer && timer_handler_while_box_up) {
+      timer_handler_while_box_up(event);
+      return;
+    }
     queue.Push(event);
     StopWaiting();
   }
@@ -157,7 +158,7 @@ class Toolkit::State {
     return found == pictures.end() ? nullptr : &found->second;
   }
 
-  std::map<int32_t, std::unique_ptr<QWidget>> windows;
+  std::map<int32_t, std::unique_ptr<Window>> windows;
   std::vector<int32_t> open_order;
   std::map<int32_t, Control> controls;
   std::map<int32_t, std::function<void()>> click_handlers;
@@ -165,29 +166,51 @@ class Toolkit::State {
   std::map<int32_t, QPixmap> pictures;
   EventQueue queue;
   QEventLoop* waiting = nullptr;
+  QMessageBox* box_up = nullptr;
+  std::function<void(const ToolkitEvent&)> timer_handler_while_box_up;
   GestureFilter filter;
 };
 
-Toolkit::Toolkit() : state_(std::make_unique<State>()) {}
+Toolkit::Toolkit() : state_(std::make_unique<State>()) {
+  // Factories installed later are asked first, so this one speaks before Qt's.
+  static const bool speaking = (QAccessible::installFactory(&SpeakTrackBarsInWords), true);
+  (void)speaking;
+}
 
 Toolkit::~Toolkit() { ReleaseEverything(); }
 
 bool Toolkit::OpenWindow(int32_t window, int32_t x, int32_t y, int32_t inner_width,
                          int32_t inner_height, std::string_view title, WindowStyle style) {
   if (state_->windows.contains(window)) return false;
-  auto widget = std::make_unique<QWidget>(nullptr, FlagsFor(style));
+  auto widget = std::make_unique<Window>(nullptr, FlagsFor(style));
   widget->setWindowTitle(ToQString(title));
   widget->setFixedSize(inner_width, inner_height);
   widget->move(x, y);
   state_->filter.WatchCloseRequests(widget.get());
   widget->show();
-  CentreOnScreen(widget.get());
+  CentreFrameOnScreen(widget.get());
   state_->open_order.push_back(window);
   state_->windows[window] = std::move(widget);
   return true;
 }
 
 bool Toolkit::IsWindowOpen(int32_t window) const { return state_->windows.contains(window); }
+
+void Toolkit::AddCloseShortcut(int32_t window, std::string_view keys, int32_t closes,
+                               ShortcutReach reach) {
+  QWidget* widget = WindowWidget(window);
+  if (widget == nullptr) return;
+  auto* shortcut = new QShortcut(KeysOf(keys), widget);  // goes with its window
+  if (reach == ShortcutReach::kEveryWindow) shortcut->setContext(Qt::ApplicationShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, [this, closes] { RequestClose(closes); });
+}
+
+void Toolkit::RequestClose(int32_t window) {
+  if (state_->box_up != nullptr) state_->box_up->done(QMessageBox::Ok);
+  // The window's own close event, which the gesture filter turns into the
+  // request and refuses.
+  if (QWidget* widget = WindowWidget(window)) widget->close();
+}
 
 void Toolkit::CloseWindow(int32_t window) {
   auto found = state_->windows.find(window);
@@ -216,12 +239,9 @@ int32_t Toolkit::InnerHeight(int32_t window) const {
 }
 
 void Toolkit::SetBackgroundColour(int32_t window, Colour colour) {
-  QWidget* widget = WindowWidget(window);
-  if (widget == nullptr) return;
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, QColor(colour.red, colour.green, colour.blue));
-  widget->setPalette(palette);
-  widget->setAutoFillBackground(true);
+  auto found = state_->windows.find(window);
+  if (found == state_->windows.end()) return;
+  found->second->SetBackground(QColor(colour.red, colour.green, colour.blue));
 }
 
 bool Toolkit::SetApplicationIcon(std::span<const uint8_t> icon_file) {
@@ -258,7 +278,7 @@ void Toolkit::AppendListEntry(int32_t control, std::string_view text) {
 
 void Toolkit::CreateImageButton(int32_t control, int32_t x, int32_t y, int32_t width,
                                 int32_t height, int32_t picture) {
-  auto* button = state_->Place<QPushButton>(control, x, y, width, height);
+  auto* button = state_->Place<PushButton>(control, x, y, width, height);
   if (button == nullptr) return;
   QObject::connect(button, &QPushButton::clicked, [this, control] { state_->RaisePress(control); });
   SetButtonPicture(control, picture);
@@ -266,7 +286,7 @@ void Toolkit::CreateImageButton(int32_t control, int32_t x, int32_t y, int32_t w
 
 void Toolkit::CreateTrackBar(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
                              int32_t minimum, int32_t maximum) {
-  auto* slider = state_->Place<QSlider>(control, x, y, width, height, Qt::Horizontal);
+  auto* slider = state_->Place<TrackBar>(control, x, y, width, height, Qt::Horizontal);
   if (slider == nullptr) return;
   slider->setRange(minimum, maximum);
   auto raise = [this, control] { state_->RaiseControlEvent(control); };
@@ -284,7 +304,7 @@ void Toolkit::CreateStaticText(int32_t control, int32_t x, int32_t y, int32_t wi
 
 void Toolkit::CreatePushButton(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
                                std::string_view text) {
-  auto* button = state_->Place<QPushButton>(control, x, y, width, height, ToQString(text));
+  auto* button = state_->Place<PushButton>(control, x, y, width, height, ToQString(text));
   if (button == nullptr) return;
   QObject::connect(button, &QPushButton::clicked, [this, control] { state_->RaisePress(control); });
 }
@@ -294,6 +314,9 @@ void Toolkit::CreateSpinBox(int32_t control, int32_t x, int32_t y, int32_t width
   auto* spin = state_->Place<QSpinBox>(control, x, y, width, height);
   if (spin == nullptr) return;
   const QSignalBlocker quiet(spin);
+  // ASCII digits in every locale: the alarm reads the field's text as a
+  // decimal number, and Arabic or Persian digits would read as nothing.
+  spin->setLocale(QLocale::c());
   spin->setRange(minimum, maximum);
   spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QObject::connect(spin, &QSpinBox::valueChanged,
@@ -403,6 +426,15 @@ void Toolkit::SetButtonPicture(int32_t control, int32_t picture) {
   button->repaint();
 }
 
+void Toolkit::SetButtonShortcut(int32_t control, std::string_view keys) {
+  auto* button = state_->Find<QPushButton>(control);
+  if (button == nullptr) return;
+  // Clicked at once, as by the mouse; the button's own shortcut would animate
+  // the press and click a tenth of a second later.
+  auto* shortcut = new QShortcut(KeysOf(keys), button);  // goes with the button
+  QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+}
+
 void Toolkit::FocusControl(int32_t control) {
   if (QWidget* widget = ControlWidget(control)) widget->setFocus(Qt::OtherFocusReason);
 }
@@ -416,6 +448,11 @@ void Toolkit::SetControlAccessibleName(int32_t control, std::string_view name) {
   // description is spoken after the entry.
   if (qobject_cast<QComboBox*>(widget) != nullptr)
     widget->setAccessibleDescription(ToQString(name));
+}
+
+void Toolkit::DescribeTrackBarPosition(int32_t control,
+                                       std::function<std::string(int32_t position)> words) {
+  if (auto* bar = dynamic_cast<TrackBar*>(ControlWidget(control))) bar->Describe(std::move(words));
 }
 
 bool Toolkit::LoadFont(int32_t font, std::string_view face, int32_t points, bool bold) {
@@ -463,7 +500,13 @@ void Toolkit::ShowMessageBox(std::string_view title, std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, ToQString(title), WithPlainLineBreaks(text), QMessageBox::Ok,
                   WindowWidget(0));
   box.setTextFormat(Qt::PlainText);
+  QMessageBox* const outer = std::exchange(state_->box_up, &box);
   box.exec();
+  state_->box_up = outer;
+}
+
+void Toolkit::HandleTimersWhileBoxIsUp(std::function<void(const ToolkitEvent&)> handler) {
+  state_->timer_handler_while_box_up = std::move(handler);
 }
 
 ToolkitEvent Toolkit::WaitForEvent() {

@@ -20,6 +20,8 @@ struct WindowStyle {
   bool minimise_box = false;
 };
 
+enum class ShortcutReach { kItsWindow, kEveryWindow };
+
 struct Colour {
   uint8_t red;
   uint8_t green;
@@ -61,6 +63,15 @@ class Toolkit {
   bool OpenWindow(int32_t window, int32_t x, int32_t y, int32_t inner_width, int32_t inner_height,
                   std::string_view title, WindowStyle style);
   bool IsWindowOpen(int32_t window) const;
+  // Keys typed while `window` is active, or while any window is with
+  // kEveryWindow, raise the close request of `closes`, as its close box does.
+  // The keys are written as "Ctrl+W" or "Escape". Gone with `window`.
+  void AddCloseShortcut(int32_t window, std::string_view keys, int32_t closes,
+                        ShortcutReach reach = ShortcutReach::kItsWindow);
+  // Raises the window's close request, as its close box does. A message box
+  // up at the time is dismissed first, as its OK button would, so that the
+  // request is taken at once.
+  void RequestClose(int32_t window);
   // Destroys the window and its controls at once; handlers bound to its
   // controls are dropped, and so are its events still waiting in the queue.
   void CloseWindow(int32_t window);
@@ -78,7 +89,8 @@ class Toolkit {
   // the selection (mouse, or arrow keys on the closed box).
   void CreateDropDownList(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height);
   void AppendListEntry(int32_t control, std::string_view text);
-  // A push button whose face shows the picture centred; a click raises an event.
+  // A push button whose face shows the picture centred; a click raises an
+  // event, and so do Space, Return and Enter while it has the focus.
   void CreateImageButton(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
                          int32_t picture);
   // Horizontal track bar; raises an event on every user step and once more
@@ -88,11 +100,12 @@ class Toolkit {
   // Text centred horizontally, starting at the top of the box.
   void CreateStaticText(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
                         std::string_view text);
-  // Text centred on the button; a click raises an event.
+  // Text centred on the button; raises events as an image button does.
   void CreatePushButton(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
                         std::string_view text);
   // Editable field with right-aligned decimal digits and up/down arrows that
-  // step by 1 within the range. Its changes raise events too.
+  // step by 1 within the range. Its changes raise events too. The field shows
+  // and takes ASCII digits 0-9 whatever the locale.
   void CreateSpinBox(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
                      int32_t minimum, int32_t maximum);
   // Read-only, word-wrapping, plain-text view with scroll bars when needed.
@@ -126,10 +139,18 @@ class Toolkit {
   // Replaces an image button's picture; the button is redrawn at once.
   void SetButtonPicture(int32_t control, int32_t picture);
   void FocusControl(int32_t control);
+  // Keys typed while the button's window is active click the button, as the
+  // mouse does. The keys are written as "F1".
+  void SetButtonShortcut(int32_t control, std::string_view keys);
   // The name a screen reader speaks for the control. A static text or a push
   // button left without one is spoken by the text it shows; a drop-down list
   // is spoken by its chosen entry, then by this name.
   void SetControlAccessibleName(int32_t control, std::string_view name);
+  // A track bar's tooltip and the value a screen reader speaks for it say its
+  // position in `words`, and follow every change of it, the program's own
+  // included.
+  void DescribeTrackBarPosition(int32_t control,
+                                std::function<std::string(int32_t position)> words);
 
   // --- Fonts and pictures --------------------------------------------------
   // A font by face name with a monospace style hint, so a machine without the
@@ -149,6 +170,10 @@ class Toolkit {
   // Modal, one OK button, no icon, owned by window 0 when it is open; returns
   // when the user dismisses it. CR LF in the text is one line break.
   void ShowMessageBox(std::string_view title, std::string_view text);
+  // While a message box waits for the user, timer events do not wait with the
+  // other events in the queue: each goes to `handler` at once, so that a clock
+  // keeps going behind the box. Input to the windows waits for the box.
+  void HandleTimersWhileBoxIsUp(std::function<void(const ToolkitEvent&)> handler);
   // Delivers what the system has ready, then blocks, without polling, until an
   // event is queued, and takes it.
   ToolkitEvent WaitForEvent();

@@ -19,6 +19,8 @@ packages=(
   python3 python3-pil
   # end-to-end tests: a display, a sound server, input and recording
   xvfb xauth x11-utils libx11-dev xdotool pulseaudio pulseaudio-utils faketime sox
+  # a window manager that frames windows with a title bar
+  openbox
   # desktop integration checks
   appstream desktop-file-utils
   # benchmarks

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QWidget>
@@ -15,9 +20,11 @@
 #include "app/numbering.h"
 #include "app/program.h"
 #include "desk/audio_output.h"
+#include "desk/row_numbers.h"
 #include "platform/toolkit.h"
 #include "signal_measures.h"
 #include "tests/support/heard_sound.h"
+#include "tests/support/message_box_watcher.h"
 #include "tests/support/settable_local_time.h"
 
 namespace lullbrook {
@@ -271,6 +278,82 @@ TEST_F(AlarmTest, DefaultsGiveTheTarget063000) {
   EXPECT_EQ(ButtonText(), "Disable Alarm");
   TickAt("06:30:01");
   EXPECT_EQ(ButtonText(), "ALARM");
+}
+
+// The program started anew under each locale, some of which write numbers in
+// digits of their own script: the fields still show, take and give ASCII
+// digits, so the default alarm rings on time everywhere.
+TEST_F(AlarmTest, DefaultAlarmRingsOnTimeInEveryLocale) {
+  const struct {
+    const char* name;
+    bool own_digits;  // the locale writes 6 in a script of its own
+  } locales[] = {
+      {"C", false},    {"en_US", false}, {"de_DE", false}, {"ar_EG", true},
+      {"fa_IR", true}, {"hi_IN", false}, {"zh_CN", false},
+  };
+  const QLocale usual;
+  for (const auto& locale : locales) {
+    SCOPED_TRACE(locale.name);
+    // Were the locale's digits plain, the case would prove nothing.
+    EXPECT_EQ(QLocale(locale.name).toString(6) != "6", locale.own_digits);
+    program_.End();
+    QLocale::setDefault(QLocale(locale.name));
+    ASSERT_TRUE(program_.StartUp());
+    audio_ = program_.audio();
+    EXPECT_EQ(toolkit_.ControlText(kHourSpin), "6");
+    EXPECT_EQ(toolkit_.ControlText(kMinuteSpin), "30");
+    TickAt("06:29:59");
+    ClickAlarmButton();
+    TickAt("06:30:00");
+    EXPECT_EQ(ButtonText(), "Disable Alarm");
+    TickAt("06:30:01");
+    EXPECT_EQ(ButtonText(), "ALARM");
+    ClickAlarmButton();
+    // Typed ASCII digits are taken as they are.
+    TypeInto(kHourSpin, "7");
+    TypeInto(kMinuteSpin, "45");
+    TickAt("07:44:59");
+    ClickAlarmButton();
+    EXPECT_EQ(toolkit_.ControlText(kHourSpin), "7");
+    EXPECT_EQ(toolkit_.ControlText(kMinuteSpin), "45");
+    TickAt("07:45:01");
+    EXPECT_EQ(ButtonText(), "ALARM");
+  }
+  QLocale::setDefault(usual);
+}
+
+// The white-noise warning left on screen at bedtime: behind it the clock goes
+// on and the alarm rings on time, while the box keeps the user's input to
+// itself until it is dismissed.
+TEST_F(AlarmTest, AlarmRingsOnTimeWhileTheWhiteNoiseWarningIsUp) {
+  TickAt("06:29:59");
+  ClickAlarmButton();
+  struct {
+    bool modal = false;
+    std::string clock_behind;
+    std::string button_behind;
+    bool beeping_behind = false;
+  } seen;
+  QElapsedTimer waited;
+  waited.start();
+  // Answered only once the alarm has rung behind it, or after a long wait.
+  testing::MessageBoxWatcher watcher([&](QMessageBox& box) {
+    clock_.Set(At("06:30:01"));
+    seen.modal = box.isModal() && QApplication::activeModalWidget() == &box;
+    seen.clock_behind = toolkit_.ControlText(kClockText);
+    seen.button_behind = ButtonText();
+    seen.beeping_behind = audio_->IsSlotPlaying(kAlarmSound);
+    if (seen.button_behind == "ALARM" || waited.elapsed() > 30'000) {
+      box.button(QMessageBox::Ok)->click();
+    }
+  });
+  toolkit_.SetControlText(SoundChooser(1), "Generate Absolute Random White Noise");
+  program_.HandleEvent({EventKind::kControl, kMainWindow, SoundChooser(1)});
+  EXPECT_TRUE(seen.modal);
+  EXPECT_EQ(seen.clock_behind, "06:30:01");
+  EXPECT_EQ(seen.button_behind, "ALARM");
+  EXPECT_TRUE(seen.beeping_behind);
+  ExpectBeepHeard();
 }
 
 TEST_F(AlarmTest, RingingLoopsTheBeepUntilTheClickThatStopsIt) {

@@ -106,6 +106,44 @@ TEST_F(AccessibleNamesTest, EachControlIsSpokenAsAListenerKnowsIt) {
   }
 }
 
+QString SpokenValue(QWidget* widget) {
+  QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(widget);
+  return spoken == nullptr ? QString() : spoken->text(QAccessible::Value);
+}
+
+// Each slider says where it stands, in its tooltip and to a screen reader:
+// RATE in samples per second, as the row plays its sound, VOLUME by number.
+TEST_F(AccessibleNamesTest, SlidersSayWhereTheyStandInWords) {
+  const auto expect_words = [&](int32_t slider, const char* words) {
+    QWidget* widget = toolkit_.ControlWidget(slider);
+    EXPECT_EQ(widget->toolTip().toStdString(), words) << "slider " << slider;
+    EXPECT_EQ(SpokenValue(widget).toStdString(), words) << "slider " << slider;
+  };
+  for (int32_t row = 1; row <= kRowCount; ++row) {
+    expect_words(RateSlider(row), "44100 samples per second");
+    expect_words(VolumeSlider(row), "volume 100");
+  }
+  const struct {
+    int32_t slider;
+    Qt::Key key;
+    const char* words;
+  } moves[] = {
+      {RateSlider(2), Qt::Key_Right, "44200 samples per second"},
+      {RateSlider(2), Qt::Key_End, "100000 samples per second"},
+      {RateSlider(2), Qt::Key_Home, "100 samples per second"},
+      {VolumeSlider(2), Qt::Key_PageDown, "volume 90"},
+      {VolumeSlider(2), Qt::Key_Home, "volume 1"},
+  };
+  for (const auto& move : moves) {
+    QTest::keyClick(toolkit_.ControlWidget(move.slider), move.key);
+    expect_words(move.slider, move.words);
+  }
+  // A new choice puts the rate back without a gesture on the slider.
+  QTest::keyClick(toolkit_.ControlWidget(SoundChooser(2)), Qt::Key_Down);
+  while (auto event = toolkit_.TakeEventIfAny()) program_.HandleEvent(*event);
+  expect_words(RateSlider(2), "44100 samples per second");
+}
+
 TEST_F(AccessibleNamesTest, TextsThatChangeAreSpokenAsTheyNowRead) {
   toolkit_.SetControlText(kClockText, "23:59:58");
   toolkit_.SetControlText(kAlarmButton, "ALARM");

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,9 +84,12 @@ class ProgramTest : public ::testing::Test {
 
   void TearDown() override { program_->End(); }
 
-  // Hands every waiting event to the program, as its loop would.
-  void HandleWaitingEvents() {
-    while (auto event = toolkit_.TakeEventIfAny()) program_->HandleEvent(*event);
+  // Hands every waiting event to the program, as its loop would; false when
+  // one of them asked the program to end.
+  bool HandleWaitingEvents() {
+    bool going_on = true;
+    while (auto event = toolkit_.TakeEventIfAny()) going_on &= program_->HandleEvent(*event);
+    return going_on;
   }
 
   QWidget* Widget(int32_t number) { return toolkit_.ControlWidget(number); }
@@ -400,6 +405,80 @@ TEST_F(ProgramTest, HelpButtonAndHelpWindowsCloseBoxToggleTheHelpWindow) {
   Click(kHelpButton);
   EXPECT_FALSE(toolkit_.IsWindowOpen(kHelpWindow));
   EXPECT_TRUE(toolkit_.IsWindowOpen(kMainWindow));
+}
+
+// Keys of the desktop's habits go through the same events as the mouse: F1
+// is HelpButton, Escape and Ctrl+W the Help window's close box, and Ctrl+Q
+// MainWindow's close box from either window.
+TEST_F(ProgramTest, DesktopKeysActAsTheButtonsAndCloseBoxesTheyStandFor) {
+  const struct {
+    const char* name;
+    int32_t window;  // where the key is typed
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool help_open_after;
+    bool program_ends;
+  } steps[] = {
+      {"F1 opens Help", kMainWindow, Qt::Key_F1, Qt::NoModifier, true, false},
+      {"Escape closes Help", kHelpWindow, Qt::Key_Escape, Qt::NoModifier, false, false},
+      {"F1 opens Help again", kMainWindow, Qt::Key_F1, Qt::NoModifier, true, false},
+      {"Ctrl+W closes Help", kHelpWindow, Qt::Key_W, Qt::ControlModifier, false, false},
+      {"F1 opens Help once more", kMainWindow, Qt::Key_F1, Qt::NoModifier, true, false},
+      {"Ctrl+Q in Help ends the program", kHelpWindow, Qt::Key_Q, Qt::ControlModifier, true, true},
+      {"Ctrl+Q in MainWindow ends the program", kMainWindow, Qt::Key_Q, Qt::ControlModifier, true,
+       true},
+      {"Escape in MainWindow closes nothing", kMainWindow, Qt::Key_Escape, Qt::NoModifier, true,
+       false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    QWidget* window = toolkit_.WindowWidget(step.window);
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* focused = window->focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : window, step.key, step.modifiers);
+    EXPECT_EQ(HandleWaitingEvents(), !step.program_ends);
+    EXPECT_EQ(toolkit_.IsWindowOpen(kHelpWindow), step.help_open_after);
+    EXPECT_TRUE(toolkit_.IsWindowOpen(kMainWindow)) << "a close request closes nothing by itself";
+  }
+}
+
+// Return and Enter press the focused button, as Space and the mouse do; a
+// key held down presses it once.
+TEST_F(ProgramTest, ReturnAndEnterPressTheFocusedButton) {
+  Choose(1, kSine440);
+  const struct {
+    const char* name;
+    int32_t button;
+    Qt::Key key;
+    std::function<bool()> pressed;
+  } cases[] = {
+      {"Return on PLAY", PlayButton(1), Qt::Key_Return,
+       [&] { return program_->rows()->RowPlaying(1); }},
+      {"Enter on STOP", StopButton(1), Qt::Key_Enter,
+       [&] { return !program_->rows()->RowPlaying(1); }},
+      {"Return on Enable Alarm", kAlarmButton, Qt::Key_Return,
+       [&] { return toolkit_.ControlText(kAlarmButton) != "Enable Alarm"; }},
+      {"Enter on Help", kHelpButton, Qt::Key_Enter,
+       [&] { return toolkit_.IsWindowOpen(kHelpWindow); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    toolkit_.FocusControl(c.button);
+    // The keypad's Enter comes with the keypad modifier.
+    const Qt::KeyboardModifiers modifiers =
+        c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QKeyEvent held(QEvent::KeyPress, c.key, modifiers, QString(), true);
+    QApplication::sendEvent(Widget(c.button), &held);
+    HandleWaitingEvents();
+    EXPECT_FALSE(c.pressed()) << "a repeat of a key held down";
+    QTest::keyClick(Widget(c.button), c.key, modifiers);
+    HandleWaitingEvents();
+    EXPECT_TRUE(c.pressed());
+  }
+  Click(kAlarmButton);
+  Click(kHelpButton);
 }
 
 TEST_F(ProgramTest, ClosingMainWindowEndsTheLoopAndTheEndRemovesBothWindowsAndEverySound) {

@@ -243,13 +243,18 @@ TEST_F(UnrulyInputTest, KeysAndTheWheelInTheHelpWindowChangeNothing) {
   ASSERT_FALSE(text.empty());
   for (int32_t control : {kHelpEditor, kAboutPicture}) {
     SCOPED_TRACE("control " + std::to_string(control));
-    for (Qt::Key key : kKeys) Press(control, key);
+    for (Qt::Key key : kKeys) {
+      if (key != Qt::Key_Escape) Press(control, key);  // the window's close box, below
+    }
     Wheel(control, -3);
     Wheel(control, 1);
   }
   EXPECT_TRUE(toolkit_.IsWindowOpen(kHelpWindow));
   EXPECT_EQ(toolkit_.ControlText(kHelpEditor), text);
   EXPECT_TRUE(addresses_.empty());
+  ExpectAnAllowedState();
+  Press(kHelpEditor, Qt::Key_Escape);
+  EXPECT_FALSE(toolkit_.IsWindowOpen(kHelpWindow)) << "Escape closes it as its close box does";
   ExpectAnAllowedState();
 }
 

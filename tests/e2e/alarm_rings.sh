@@ -4,9 +4,11 @@
 # "Enable Alarm" sets the alarm for the default 06:30; the beep must be heard
 # from 06:30:01 and stop at the next click, and closing the window then ends
 # the program with code 0.
-# Usage: alarm_rings.sh LULLBROOK HEAR_ALARM REQUEST_CLOSE
+# Given a locale and the locale_digits tool, the program runs in that locale,
+# which must write numbers in digits of its own script.
+# Usage: alarm_rings.sh LULLBROOK HEAR_ALARM REQUEST_CLOSE [LOCALE LOCALE_DIGITS]
 set -euo pipefail
-lullbrook=$1 hear_alarm=$2 request_close=$3
+lullbrook=$1 hear_alarm=$2 request_close=$3 locale=${4:-} locale_digits=${5:-}
 here=$(dirname "$0")
 source "$here/../support/display.sh"
 source "$here/../support/sound_server.sh"
@@ -20,6 +22,18 @@ SleepUntil() {
   sleep "$(awk -v from="$launched" -v after="$1" -v now="$(date +%s.%N)" \
     'BEGIN { wait = from + after - now; print (wait > 0 ? wait : 0) }')"
 }
+
+# Qt takes the locale from these variables by name, whether or not the
+# system has it installed.
+in_locale=()
+if [[ -n $locale ]]; then
+  in_locale=(env -u LC_ALL -u LC_NUMERIC "LANG=$locale")
+  digits=$("${in_locale[@]}" "$locale_digits")
+  if [[ $digits == 6 ]]; then
+    echo "e2e: Qt writes 6 as 6 under LANG=$locale, so the locale's own digits go untested" >&2
+    exit 1
+  fi
+fi
 
 # The program's clock starts at 06:29:50 and runs at its true pace. Its
 # monotonic clock moves by the same offset, so timers keep their periods. The
@@ -35,8 +49,8 @@ RingAndHear() {
   recording="$SOUND_SERVER_DIR/alarm.raw"
   start_sink_recording "$recording" || return 1
   launched=$(date +%s.%N)
-  StartProgram env TZ=UTC FAKETIME="@2024-03-01 06:29:50" LD_PRELOAD="$faketime_library" \
-    "$lullbrook"
+  StartProgram "${in_locale[@]}" env TZ=UTC FAKETIME="@2024-03-01 06:29:50" \
+    LD_PRELOAD="$faketime_library" "$lullbrook"
   window=$(WaitForWindow "Lullbrook Compact") || return 1
 
   # AlarmButton fills the left half of the band at y 252..288 of the inner area.

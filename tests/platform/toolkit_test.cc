@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QBuffer>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -18,8 +20,11 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "tests/support/message_box_watcher.h"
 #include "tests/support/monospace_face.h"
 
 namespace lullbrook {
@@ -61,7 +66,7 @@ QImage HalfClearPicture() {
   return image;
 }
 
-class ToolkitTest : public testing::Test {
+class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(toolkit_.OpenWindow(kWindow, 0, 0, 300, 200, "Numbered", {.minimise_box = true}));
@@ -456,6 +461,70 @@ TEST_F(ToolkitTest, MessageBoxIsModalWithOneOkNoIconAndOwnedByTheMainWindow) {
   EXPECT_EQ(shown_box_.buttons, 1);
   EXPECT_EQ(shown_box_.owner, toolkit_.WindowWidget(kWindow));
   EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{});
+}
+
+TEST_F(ToolkitTest, RequestCloseDismissesABoxThatIsUpAndRaisesTheCloseRequest) {
+  QTimer::singleShot(0, [this] { toolkit_.RequestClose(kWindow); });
+  // Should the request leave the box up, the test still ends.
+  testing::MessageBoxWatcher fallback([](QMessageBox& box) {
+    static QElapsedTimer up;
+    if (!up.isValid()) up.start();
+    if (up.elapsed() > 20'000) box.button(QMessageBox::Ok)->click();
+  });
+  toolkit_.ShowMessageBox("warning", "left open");
+  EXPECT_EQ(DrainEvents(), (std::vector<ToolkitEvent>{{EventKind::kCloseRequest, kWindow, -1}}));
+  EXPECT_TRUE(toolkit_.IsWindowOpen(kWindow)) << "the request closes nothing by itself";
+}
+
+TEST_F(ToolkitTest, TimerEventsGoToTheirHandlerWhileABoxIsUpAndToTheQueueOtherwise) {
+  std::vector<ToolkitEvent> behind_the_box;
+  toolkit_.HandleTimersWhileBoxIsUp([&](const ToolkitEvent& e) { behind_the_box.push_back(e); });
+  toolkit_.AddTimer(kWindow, 12, 5);
+  testing::MessageBoxWatcher answer([&](QMessageBox& box) {
+    if (behind_the_box.size() >= 3) box.button(QMessageBox::Ok)->click();
+  });
+  toolkit_.ShowMessageBox("warning", "timers go on");
+  ASSERT_GE(behind_the_box.size(), 3u);
+  for (const ToolkitEvent& event : behind_the_box) {
+    EXPECT_EQ(event, (ToolkitEvent{EventKind::kTimer, kWindow, 12}));
+  }
+  const size_t handled = behind_the_box.size();
+  EXPECT_EQ(toolkit_.WaitForEvent(), (ToolkitEvent{EventKind::kTimer, kWindow, 12}));
+  EXPECT_EQ(behind_the_box.size(), handled);
+}
+
+TEST_F(ToolkitTest, TrackBarSaysItsPositionInWordsInItsTooltipAndToAScreenReader) {
+  toolkit_.CreateTrackBar(11, 0, 30, 100, 30, 1, 1000);
+  toolkit_.SetControlState(11, 441);
+  toolkit_.DescribeTrackBarPosition(11, [](int32_t p) { return "at " + std::to_string(p); });
+  QWidget* bar = toolkit_.ControlWidget(11);
+  QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(bar);
+  ASSERT_NE(spoken, nullptr);
+  ASSERT_NE(spoken->valueInterface(), nullptr);
+  EXPECT_EQ(spoken->role(), QAccessible::Slider);
+  const struct {
+    const char* name;
+    std::function<void()> move;
+    const char* words;
+    bool raises;  // the user's moves raise their event as before, the program's none
+  } moves[] = {
+      {"as described", [] {}, "at 441", false},
+      {"set by the program", [&] { toolkit_.SetControlState(11, 7); }, "at 7", false},
+      {"a step right", [&] { QTest::keyClick(bar, Qt::Key_Right); }, "at 8", true},
+      {"to the end", [&] { QTest::keyClick(bar, Qt::Key_End); }, "at 1000", true},
+      {"by a screen reader", [&] { spoken->valueInterface()->setCurrentValue(500); }, "at 500",
+       true},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.name);
+    move.move();
+    EXPECT_EQ(bar->toolTip().toStdString(), move.words);
+    EXPECT_EQ(spoken->text(QAccessible::Value).toStdString(), move.words);
+    EXPECT_EQ(DrainEvents().size(), move.raises ? 1u : 0u);
+  }
+  EXPECT_EQ(spoken->valueInterface()->currentValue().toInt(), 500);
+  EXPECT_EQ(spoken->valueInterface()->minimumValue().toInt(), 1);
+  EXPECT_EQ(spoken->valueInterface()->maximumValue().toInt(), 1000);
 }
 
 TEST_F(ToolkitTest, ReleasingEverythingDestroysWindowsPicturesAndFonts) {

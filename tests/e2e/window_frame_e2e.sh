@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# End to end under a window manager that draws a title bar (Openbox): the
+# outer frame of MainWindow, and of the Help window, sits at half the room
+# the screen leaves, measured from the frame extents the window manager
+# publishes, to within a pixel.
+# Usage: window_frame_e2e.sh LULLBROOK REQUEST_CLOSE
+set -euo pipefail
+lullbrook=$1 request_close=$2
+here=$(dirname "$0")
+source "$here/../support/display.sh"
+source "$here/../support/sound_server.sh"
+source "$here/e2e_common.sh"
+wm_pid=""
+StopWindowManager() {
+  if [[ -n $wm_pid ]]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+  fi
+}
+trap 'StopProgram; StopWindowManager; stop_sound_server; StopDisplay' EXIT
+
+# Waits until the window manager has announced itself on the root window.
+StartWindowManager() {
+  local tries
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  for tries in $(seq 1 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then return 0; fi
+    sleep 0.1
+  done
+  echo "e2e: the window manager did not start" >&2
+  return 1
+}
+
+# Checks that the frame around window $1 is centred on the 1024 x 768 screen.
+# Gives the window manager up to 5 s to frame it and the program to centre it.
+ExpectFrameCentred() {
+  local window=$1 tries extents left right top bottom x y width height outer_w outer_h
+  local want_x want_y got_x got_y
+  for tries in $(seq 1 50); do
+    sleep 0.1
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '[0-9, ]*$' || true)
+    [[ $extents =~ [0-9] ]] || continue
+    IFS=', ' read -r left right top bottom <<<"$extents"
+    eval "$(xwininfo -id "$window" | awk -F: '
+      /Absolute upper-left X/ {print "x=" $2+0} /Absolute upper-left Y/ {print "y=" $2+0}
+      /Width/ {print "width=" $2+0} /Height/ {print "height=" $2+0}')"
+    outer_w=$((width + left + right)) outer_h=$((height + top + bottom))
+    want_x=$(((1024 - outer_w) / 2)) want_y=$(((768 - outer_h) / 2))
+    got_x=$((x - left)) got_y=$((y - top))
+    if ((top > 0 && (got_x - want_x) ** 2 <= 1 && (got_y - want_y) ** 2 <= 1)); then
+      echo "frame ${outer_w}x${outer_h} at ($got_x, $got_y), title bar $top px"
+      return 0
+    fi
+  done
+  echo "e2e: frame ${outer_w:-?}x${outer_h:-?} (extents ${extents:-none}) at" \
+    "(${got_x:-?}, ${got_y:-?}), not at ($want_x, $want_y)" >&2
+  return 1
+}
+
+StartDisplay
+StartWindowManager
+start_sound_server
+StartProgram "$lullbrook"
+window=$(WaitForWindow "Lullbrook Compact")
+ExpectFrameCentred "$window"
+
+ClickAt "$window" 442 270 # Help/About
+ExpectFrameCentred "$(WaitForWindow "Help")"
+
+"$request_close" "$window"
+ExpectProgramEndsWithCodeZero
