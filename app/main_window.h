@@ -14,7 +14,8 @@ inline constexpr std::string_view kMainWindowTitle = "Lullbrook Compact";
 inline constexpr int32_t kMainWindowWidth = 590;
 inline constexpr int32_t kBandHeight = 36;  // one row, one band of the lower part
 
-// AboutImage, PlayingImage, StopImage, PlayImage, then the application icon.
+// AboutImage, PlayingImage, StopImage, PlayImage, then the application icon,
+// each with its drawing at twice the size for screens of high pixel density.
 // A picture that fails to decode is left out: nothing shows where it would.
 void LoadPictures(Toolkit& toolkit);
 // SmallFont, then ClockFont.

@@ -19,4 +19,8 @@ enum class PictureName {
 // left out of the link.
 QByteArray PictureFileBytes(PictureName name);
 
+// The same picture drawn at twice its size (the icon at 32, 64 and 96
+// pixels), for screens of high pixel density.
+QByteArray DoubleSizePictureFileBytes(PictureName name);
+
 }  // namespace lullbrook
