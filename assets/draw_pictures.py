@@ -10,7 +10,7 @@ Outputs:
   playing.ico, stop.ico, play.ico  82 x 23, 32-bit with alpha, one image each
   about.ico                        210 x 226, 256-colour palette, all opaque
   lullbrook.ico                    the application icon at 16, 32 and 48 px
-  <name>@2x.ico                    each of the above drawn at twice its size,
+  <name>@2x.ico, about@2x.png      each of the above drawn at twice its size,
                                    for screens of high pixel density
   icons/hicolor/<N>x<N>/apps/org.lullbrook.Lullbrook.png (16 to 256 px) and
   icons/hicolor/scalable/apps/org.lullbrook.Lullbrook.svg for the desktop
@@ -398,9 +398,13 @@ def bgra_entry(image):
     return width, height, 0, 32, bitmap_header(width, height, 32, len(colour) + len(mask), 0) + colour + mask
 
 
+def quantized(image):
+    return image.quantize(colors=256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+
+
 def palette_entry(image):
     width, height = image.size
-    indexed = image.quantize(colors=256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+    indexed = quantized(image)
     rgb = indexed.getpalette()[: 256 * 3]
     rgb += [0] * (256 * 3 - len(rgb))
     palette = b"".join(bytes((rgb[i + 2], rgb[i + 1], rgb[i], 0)) for i in range(0, 256 * 3, 3))
@@ -457,10 +461,10 @@ def write_pictures(folder):
 
     about_bytes = 6 + palette_bytes(*ABOUT_SIZE)
     assert about_bytes == 55326
-    for scale in (1, 2):
-        data = icon_file([palette_entry(draw_about_picture(scale))])
-        width, height = ABOUT_SIZE
-        write(folder, "about.ico" if scale == 1 else "about@2x.ico", data, 6 + palette_bytes(width * scale, height * scale))
+    write(folder, "about.ico", icon_file([palette_entry(draw_about_picture())]), about_bytes)
+    # An icon file cannot describe an image wider than 256 pixels, so the
+    # about picture at twice its size is a PNG, in the same 256 colours.
+    quantized(draw_about_picture(2)).save(folder / "about@2x.png", optimize=False)
 
 
 def write_application_icons(folder):

@@ -21,17 +21,20 @@ const char* StemOf(PictureName name) {
   return "";
 }
 
-QByteArray ResourceBytes(PictureName name, const char* suffix) {
-  QFile file(QStringLiteral(":/lullbrook/pictures/%1%2.ico")
-                 .arg(QLatin1String(StemOf(name)), QLatin1String(suffix)));
+QByteArray ResourceBytes(PictureName name, const char* ending) {
+  QFile file(QStringLiteral(":/lullbrook/pictures/%1%2")
+                 .arg(QLatin1String(StemOf(name)), QLatin1String(ending)));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
 }
 
 }  // namespace
 
-QByteArray PictureFileBytes(PictureName name) { return ResourceBytes(name, ""); }
+QByteArray PictureFileBytes(PictureName name) { return ResourceBytes(name, ".ico"); }
 
-QByteArray DoubleSizePictureFileBytes(PictureName name) { return ResourceBytes(name, "@2x"); }
+QByteArray DoubleSizePictureFileBytes(PictureName name) {
+  // Too wide for an icon file, the large about picture is stored as a PNG.
+  return ResourceBytes(name, name == PictureName::kAboutImage ? "@2x.png" : "@2x.ico");
+}
 
 }  // namespace lullbrook

@@ -429,11 +429,10 @@ bool Toolkit::LoadPicture(int32_t picture, std::span<const uint8_t> icon_file) {
   return true;
 }
 
-bool Toolkit::AddDoubleSizePicture(int32_t picture, std::span<const uint8_t> icon_file) {
+bool Toolkit::AddDoubleSizePicture(int32_t picture, std::span<const uint8_t> image_file) {
   auto found = state_->pictures.find(picture);
   QImage image;
-  if (found == state_->pictures.end() || !image.loadFromData(BytesOf(icon_file), "ICO"))
-    return false;
+  if (found == state_->pictures.end() || !image.loadFromData(BytesOf(image_file))) return false;
   found->second.SetDoubleSize(QPixmap::fromImage(image));
   return true;
 }

@@ -139,10 +139,11 @@ class Toolkit {
   // Decodes an icon file held in memory (its first image, with transparency).
   // False, and nothing stored, when the bytes are not an icon.
   bool LoadPicture(int32_t picture, std::span<const uint8_t> icon_file);
-  // Gives a loaded picture its drawing at twice the size, which controls show
-  // instead on screens whose device-pixel ratio is above 1. False when the
-  // picture is not loaded or the bytes are not an icon.
-  bool AddDoubleSizePicture(int32_t picture, std::span<const uint8_t> icon_file);
+  // Gives a loaded picture its drawing at twice the size (an icon or PNG file
+  // held in memory), which controls show instead on screens whose
+  // device-pixel ratio is above 1. False when the picture is not loaded or
+  // the bytes are no image.
+  bool AddDoubleSizePicture(int32_t picture, std::span<const uint8_t> image_file);
   bool IsPictureLoaded(int32_t picture) const;
 
   // --- Timer, message box, event queue -------------------------------------
