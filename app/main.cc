@@ -42,8 +42,6 @@ int main(int argc, char** argv) {
   const QtMessageHandler usual = qInstallMessageHandler(EndQuietlyWithoutADisplay);
   QApplication application(no_arguments, argv);
   qInstallMessageHandler(usual);
-  // Lets docks and task switchers match the window to its menu entry.
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.lullbrook.Lullbrook"));
   lullbrook::Toolkit toolkit;
   lullbrook::Program program(toolkit, lullbrook::Program::Surroundings::Machine());
   return program.Run();

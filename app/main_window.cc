@@ -70,6 +70,7 @@ void LoadPictures(Toolkit& toolkit) {
   LoadPicture(toolkit, kPlayImage, PictureName::kPlayImage);
   toolkit.SetApplicationIcon(BytesOf(PictureFileBytes(PictureName::kApplicationIcon)),
                              BytesOf(DoubleSizePictureFileBytes(PictureName::kApplicationIcon)));
+  toolkit.SetDesktopEntryName(kApplicationId);
 }
 
 void LoadFonts(Toolkit& toolkit) {

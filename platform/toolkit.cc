@@ -226,6 +226,10 @@ bool Toolkit::SetApplicationIcon(std::span<const uint8_t> icon_file,
   return true;
 }
 
+void Toolkit::SetDesktopEntryName(std::string_view name) {
+  QGuiApplication::setDesktopFileName(ToQString(name));
+}
+
 void Toolkit::CreateDropDownList(int32_t control, int32_t x, int32_t y, int32_t width,
                                  int32_t height) {
   auto* list = state_->Place<QComboBox>(control, x, y, width, height);

@@ -69,6 +69,9 @@ class Toolkit {
   // screens of high pixel density. False when neither holds an icon.
   bool SetApplicationIcon(std::span<const uint8_t> icon_file,
                           std::span<const uint8_t> double_size_icon_file = {});
+  // The name of the desktop entry (without ".desktop") that starts the
+  // program, so docks and task switchers match its windows to the entry.
+  void SetDesktopEntryName(std::string_view name);
 
   // --- Creating controls ---------------------------------------------------
   // Non-editable list; the closed box is exactly `height` high and the
