@@ -17,6 +17,8 @@ packages=(
   python3 python3-pil
   # end-to-end tests: a display, a sound server, input and recording
   xvfb xauth x11-utils libx11-dev xdotool pulseaudio pulseaudio-utils faketime sox
+  # a dark desktop theme for the end-to-end test of legibility
+  qt6-gtk-platformtheme
   # desktop integration checks
   appstream desktop-file-utils
   # benchmarks

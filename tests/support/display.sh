@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Source this file to get an X display of our own: StartDisplay starts Xvfb on
-# a free display number and exports DISPLAY; StopDisplay stops that Xvfb, and
+# Source this file to get an X display of our own: StartDisplay [WxH] starts
+# Xvfb on a free display number (1024x768 unless told) and exports DISPLAY; StopDisplay stops that Xvfb, and
 # only it, by its pid.
 
 display_pid=""
@@ -9,9 +9,9 @@ display_pid=""
 # create, so scripts started at the same moment never end up sharing a server,
 # and it writes the number out once it accepts connections.
 StartDisplay() {
-  local number_file number waited
+  local size=${1:-1024x768} number_file number waited
   number_file=$(mktemp "${TMPDIR:-/tmp}/lullbrook-display.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   display_pid=$!
   for waited in $(seq 1 100); do
     number=$(cat "$number_file")
