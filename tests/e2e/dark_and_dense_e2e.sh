@@ -56,6 +56,10 @@ ExpectLegiblePicture "$window" "$assets/stop.ico" 330 0 100 36
 EndWithCloseRequest "$window"
 
 echo "Scale factor 2: twice the device pixels, and the pictures drawn for them"
+# A display of its own: Xvfb resets when its last client leaves, and a program
+# started during that reset would find no display.
+StopDisplay
+StartDisplay 1600x900
 QT_SCALE_FACTOR=2 StartProgram "$lullbrook"
 window=$(WaitForWindow "Lullbrook Compact")
 sleep 0.5
