@@ -94,7 +94,9 @@ TEST_F(HighDensityTest, TheWindowIconIsDrawnAtTwiceEachSize) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Every screen of this test has twice as many device pixels per pixel.
+  // Every screen of this test has twice as many device pixels per pixel,
+  // whatever factors the machine's environment asks for.
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
   qputenv("QT_SCALE_FACTOR", "2");
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
