@@ -43,6 +43,7 @@ std::span<const uint8_t> BytesOf(const QByteArray& bytes) {
 
 void LoadPicture(Toolkit& toolkit, int32_t number, PictureName name) {
   toolkit.LoadPicture(number, BytesOf(PictureFileBytes(name)));
+  toolkit.AddDoubleSizePicture(number, BytesOf(DoubleSizePictureFileBytes(name)));
 }
 
 int32_t RowTop(int32_t row) { return (row - 1) * kBandHeight; }
@@ -77,7 +78,9 @@ void LoadPictures(Toolkit& toolkit) {
   LoadPicture(toolkit, kPlayingImage, PictureName::kPlayingImage);
   LoadPicture(toolkit, kStopImage, PictureName::kStopImage);
   LoadPicture(toolkit, kPlayImage, PictureName::kPlayImage);
-  toolkit.SetApplicationIcon(BytesOf(PictureFileBytes(PictureName::kApplicationIcon)));
+  toolkit.SetApplicationIcon(BytesOf(PictureFileBytes(PictureName::kApplicationIcon)),
+                             BytesOf(DoubleSizePictureFileBytes(PictureName::kApplicationIcon)));
+  toolkit.SetDesktopEntryName(kApplicationId);
 }
 
 void LoadFonts(Toolkit& toolkit) {

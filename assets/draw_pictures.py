@@ -10,7 +10,10 @@ Outputs:
   playing.ico, stop.ico, play.ico  82 x 23, 32-bit with alpha, one image each
   about.ico                        210 x 226, 256-colour palette, all opaque
   lullbrook.ico                    the application icon at 16, 32 and 48 px
-  icons/hicolor/<N>x<N>/apps/lullbrook.png for desktop integration
+  <name>@2x.ico, about@2x.png      each of the above drawn at twice its size,
+                                   for screens of high pixel density
+  icons/hicolor/<N>x<N>/apps/org.lullbrook.Lullbrook.png (16 to 256 px) and
+  icons/hicolor/scalable/apps/org.lullbrook.Lullbrook.svg for the desktop
 """
 
 import math
@@ -36,20 +39,21 @@ def font(name, size):
 
 
 class ScaledDraw:
-    """ImageDraw on a supersampled mask, addressed in final-picture pixels."""
+    """ImageDraw on a supersampled mask, addressed in the pixels of the
+    picture's ordinary size, whatever size the picture is drawn at."""
 
-    def __init__(self, mask):
+    def __init__(self, mask, factor):
         self._draw = ImageDraw.Draw(mask)
+        self._factor = factor
 
-    @staticmethod
-    def _scale(points):
-        return [round(value * SUPERSAMPLE) for value in points]
+    def _scale(self, points):
+        return [round(value * self._factor) for value in points]
 
     def ellipse(self, box):
         self._draw.ellipse(self._scale(box), fill=255)
 
     def rounded_rectangle(self, box, radius):
-        self._draw.rounded_rectangle(self._scale(box), radius * SUPERSAMPLE, fill=255)
+        self._draw.rounded_rectangle(self._scale(box), radius * self._factor, fill=255)
 
     def rectangle(self, box):
         self._draw.rectangle(self._scale(box), fill=255)
@@ -59,22 +63,25 @@ class ScaledDraw:
         self._draw.polygon(self._scale(flat), fill=255)
 
     def arc(self, box, start, end, width):
-        self._draw.arc(self._scale(box), start, end, fill=255, width=round(width * SUPERSAMPLE))
+        self._draw.arc(self._scale(box), start, end, fill=255, width=round(width * self._factor))
 
     def text(self, position, words, face, size):
-        scaled_font = font(face, size * SUPERSAMPLE)
+        scaled_font = font(face, size * self._factor)
         self._draw.text(self._scale(position), words, font=scaled_font, fill=255)
 
 
 class Canvas:
-    """An RGBA picture painted in layers, each a colour seen through a shape."""
+    """An RGBA picture painted in layers, each a colour seen through a shape.
+    A scale of 2 draws the same picture at twice its size, for screens of high
+    pixel density; shapes are still given in the ordinary size's pixels."""
 
-    def __init__(self, width, height, background=TRANSPARENT):
-        self.image = Image.new("RGBA", (width, height), background)
+    def __init__(self, width, height, background=TRANSPARENT, scale=1):
+        self.scale = scale
+        self.image = Image.new("RGBA", (width * scale, height * scale), background)
 
     def shape(self, draw_shape):
         big = Image.new("L", (self.image.width * SUPERSAMPLE, self.image.height * SUPERSAMPLE), 0)
-        draw_shape(ScaledDraw(big))
+        draw_shape(ScaledDraw(big, SUPERSAMPLE * self.scale))
         return big.reduce(SUPERSAMPLE)
 
     def paint(self, colour, draw_shape):
@@ -113,17 +120,18 @@ def draw_play_sign(canvas):
     canvas.paint((54, 206, 72, 255), lambda d: d.polygon([(7.5, 5), (18, 11.5), (7.5, 18)]))
 
 
-def draw_status_picture(sign, word):
-    canvas = Canvas(*STATUS_SIZE)
+def draw_status_picture(sign, word, scale=1):
+    canvas = Canvas(*STATUS_SIZE, scale=scale)
     canvas.paint((0, 0, 0, 255), lambda d: d.rounded_rectangle((0, 0, 23, 23), 4.5))
     sign(canvas)
     # The word is rendered at its final size so the font's hinting keeps the
     # stems on whole pixels; supersampled text looks soft at nine pixels tall.
-    face = font(*STATUS_FACE)
-    mask = Image.new("L", STATUS_SIZE, 0)
+    face_name, points = STATUS_FACE
+    face = font(face_name, points * scale)
+    mask = Image.new("L", canvas.image.size, 0)
     left, top, right, bottom = face.getbbox(word)
-    y = (STATUS_SIZE[1] - (bottom - top)) // 2 - top
-    ImageDraw.Draw(mask).text((27, y), word, font=face, fill=255)
+    y = (canvas.image.height - (bottom - top)) // 2 - top
+    ImageDraw.Draw(mask).text((27 * scale, y), word, font=face, fill=255)
     canvas.paint_mask((0, 0, 0, 255), mask)
     return canvas.image
 
@@ -226,19 +234,19 @@ def draw_snores(canvas):
         canvas.paint((70, 104, 190, 255), lambda d, x=x, y=y, s=size: d.text((x, y), "Z", "LiberationSans-Bold", s))
 
 
-def draw_about_picture():
-    canvas = Canvas(*ABOUT_SIZE, background=WHITE)
+def draw_about_picture(scale=1):
+    canvas = Canvas(*ABOUT_SIZE, background=WHITE, scale=scale)
     draw_night_sky(canvas)
     draw_branch(canvas)
     draw_owl_body(canvas)
     draw_headphones(canvas)
     draw_owl_face(canvas)
     draw_snores(canvas)
-    caption_face = font("LiberationMono-Bold", 16)
+    caption_face = font("LiberationMono-Bold", 16 * scale)
     left, top, right, bottom = caption_face.getbbox(WEB_ADDRESS)
-    mask = Image.new("L", ABOUT_SIZE, 0)
-    x = (ABOUT_SIZE[0] - (right - left)) // 2 - left
-    ImageDraw.Draw(mask).text((x, 202 - top), WEB_ADDRESS, font=caption_face, fill=255)
+    mask = Image.new("L", canvas.image.size, 0)
+    x = (canvas.image.width - (right - left)) // 2 - left
+    ImageDraw.Draw(mask).text((x, 202 * scale - top), WEB_ADDRESS, font=caption_face, fill=255)
     canvas.paint_mask((34, 52, 112, 255), mask)
     return canvas.image.convert("RGB")
 
@@ -247,7 +255,8 @@ def draw_about_picture():
 # The application icon: a loudspeaker cone seen from the front.
 
 ICON_SIZES = (16, 32, 48)
-PNG_SIZES = (16, 32, 48, 256)
+PNG_SIZES = (16, 24, 32, 48, 64, 128, 256)
+APPLICATION_ID = "org.lullbrook.Lullbrook"
 
 
 def mix(a, b, t):
@@ -311,6 +320,50 @@ def draw_application_icon(size):
     return image
 
 
+def svg_stops(stops):
+    return "".join(f'<stop offset="{offset:g}" stop-color="rgb({r},{g},{b})"/>' for offset, (r, g, b) in stops)
+
+
+def draw_scalable_icon():
+    """The same cone as draw_application_icon, as gradients on a 256-unit disc:
+    the outline, the silver rim lit from the top left, the dark rubber
+    surround, the ridged cone and the dust cap with its highlight."""
+    rings = [
+        (1.00, "rgb(70,76,88)"),
+        (0.97, "url(#rim)"),
+        (0.80, "rgb(24,28,44)"),
+        (0.78, "url(#surround)"),
+        (0.66, "url(#cone)"),
+        (0.32, "url(#cap)"),
+    ]
+    radius = 128
+    defs = (
+        '<linearGradient id="rim" x1="0" y1="0" x2="1" y2="1">'
+        + svg_stops([(0.15, (250, 252, 255)), (0.5, (190, 196, 206)), (0.85, (132, 138, 150))])
+        + "</linearGradient>"
+        + '<radialGradient id="surround" cx="128" cy="128" r="99.84" gradientUnits="userSpaceOnUse">'
+        + svg_stops([(0.85, (10, 20, 52)), (0.92, (40, 62, 128)), (1, (10, 20, 52))])
+        + "</radialGradient>"
+        + '<radialGradient id="cone" cx="128" cy="128" r="84.48" gradientUnits="userSpaceOnUse">'
+        + svg_stops([(0.48, (14, 30, 82)), (0.66, (34, 62, 140)), (0.7, (22, 44, 110)),
+                     (0.85, (42, 72, 156)), (0.89, (26, 50, 124)), (1, (30, 58, 138))])
+        + "</radialGradient>"
+        + '<radialGradient id="cap" cx="112.64" cy="112.64" r="38.4" gradientUnits="userSpaceOnUse">'
+        + svg_stops([(0, (138, 176, 240)), (1, (18, 38, 104))])
+        + "</radialGradient>"
+    )
+    circles = "".join(
+        f'<circle cx="{radius}" cy="{radius}" r="{share * radius:g}" fill="{fill}"/>' for share, fill in rings
+    )
+    # The rim's bright crest runs round its middle.
+    crest = f'<circle cx="{radius}" cy="{radius}" r="{0.885 * radius:g}" fill="none" stroke="white" stroke-opacity="0.45" stroke-width="4"/>'
+    return (
+        '<?xml version="1.0" encoding="UTF-8"?>\n'
+        '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">\n'
+        f"<defs>{defs}</defs>\n{circles}\n{crest}\n</svg>\n"
+    )
+
+
 # ---------------------------------------------------------------------------
 # Icon files: BMP images inside an icon directory.
 
@@ -345,9 +398,13 @@ def bgra_entry(image):
     return width, height, 0, 32, bitmap_header(width, height, 32, len(colour) + len(mask), 0) + colour + mask
 
 
+def quantized(image):
+    return image.quantize(colors=256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+
+
 def palette_entry(image):
     width, height = image.size
-    indexed = image.quantize(colors=256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+    indexed = quantized(image)
     rgb = indexed.getpalette()[: 256 * 3]
     rgb += [0] * (256 * 3 - len(rgb))
     palette = b"".join(bytes((rgb[i + 2], rgb[i + 1], rgb[i], 0)) for i in range(0, 256 * 3, 3))
@@ -375,28 +432,61 @@ def write(folder, name, data, expected_size):
     (folder / name).write_bytes(data)
 
 
-def main(folder):
-    folder.mkdir(parents=True, exist_ok=True)
-    status_bytes = 6 + 16 + 40 + 82 * 23 * 4 + 23 * 12
+def bgra_bytes(width, height):
+    return 16 + 40 + width * height * 4 + height * ((width + 31) // 32 * 4)
+
+
+def palette_bytes(width, height):
+    return 16 + 40 + 1024 + height * ((width + 3) // 4 * 4) + height * ((width + 31) // 32 * 4)
+
+
+def double_size_name(name):
+    """play.ico -> play@2x.ico: the same picture drawn at twice its size."""
+    stem, suffix = name.rsplit(".", 1)
+    return f"{stem}@2x.{suffix}"
+
+
+def write_pictures(folder):
+    status_bytes = 6 + bgra_bytes(*STATUS_SIZE)
     assert status_bytes == 7882
     for name, sign, word in (
         ("playing.ico", draw_loudspeaker, "PLAYING"),
         ("stop.ico", draw_stop_sign, "STOP"),
         ("play.ico", draw_play_sign, "PLAY"),
     ):
-        write(folder, name, icon_file([bgra_entry(draw_status_picture(sign, word))]), status_bytes)
+        for scale in (1, 2):
+            data = icon_file([bgra_entry(draw_status_picture(sign, word, scale))])
+            width, height = STATUS_SIZE
+            write(folder, name if scale == 1 else double_size_name(name), data, 6 + bgra_bytes(width * scale, height * scale))
 
-    about_bytes = 6 + 16 + 40 + 1024 + 212 * 226 + 28 * 226
+    about_bytes = 6 + palette_bytes(*ABOUT_SIZE)
     assert about_bytes == 55326
     write(folder, "about.ico", icon_file([palette_entry(draw_about_picture())]), about_bytes)
+    # An icon file cannot describe an image wider than 256 pixels, so the
+    # about picture at twice its size is a PNG, in the same 256 colours.
+    quantized(draw_about_picture(2)).save(folder / "about@2x.png", optimize=False)
 
-    icons = {size: draw_application_icon(size) for size in PNG_SIZES}
-    icon_bytes = 6 + sum(16 + 40 + n * n * 4 + n * ((n + 31) // 32 * 4) for n in ICON_SIZES)
-    write(folder, "lullbrook.ico", icon_file([bgra_entry(icons[n]) for n in ICON_SIZES]), icon_bytes)
-    for size, image in icons.items():
-        png_folder = folder / "icons" / "hicolor" / f"{size}x{size}" / "apps"
+
+def write_application_icons(folder):
+    all_sizes = sorted(set(PNG_SIZES) | {2 * n for n in ICON_SIZES})
+    icons = {size: draw_application_icon(size) for size in all_sizes}
+    for name, sizes in (("lullbrook.ico", ICON_SIZES), ("lullbrook@2x.ico", [2 * n for n in ICON_SIZES])):
+        icon_bytes = 6 + sum(bgra_bytes(n, n) for n in sizes)
+        write(folder, name, icon_file([bgra_entry(icons[n]) for n in sizes]), icon_bytes)
+    # The desktop finds the icon by the application's id.
+    themed = folder / "icons" / "hicolor"
+    for size in PNG_SIZES:
+        png_folder = themed / f"{size}x{size}" / "apps"
         png_folder.mkdir(parents=True, exist_ok=True)
-        image.save(png_folder / "lullbrook.png", optimize=False)
+        icons[size].save(png_folder / f"{APPLICATION_ID}.png", optimize=False)
+    (themed / "scalable" / "apps").mkdir(parents=True, exist_ok=True)
+    (themed / "scalable" / "apps" / f"{APPLICATION_ID}.svg").write_text(draw_scalable_icon())
+
+
+def main(folder):
+    folder.mkdir(parents=True, exist_ok=True)
+    write_pictures(folder)
+    write_application_icons(folder)
 
 
 if __name__ == "__main__":

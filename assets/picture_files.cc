@@ -5,28 +5,36 @@
 namespace lullbrook {
 namespace {
 
-const char* ResourcePathOf(PictureName name) {
+const char* StemOf(PictureName name) {
   switch (name) {
     case PictureName::kAboutImage:
-      return ":/lullbrook/pictures/about.ico";
+      return "about";
     case PictureName::kPlayingImage:
-      return ":/lullbrook/pictures/playing.ico";
+      return "playing";
     case PictureName::kStopImage:
-      return ":/lullbrook/pictures/stop.ico";
+      return "stop";
     case PictureName::kPlayImage:
-      return ":/lullbrook/pictures/play.ico";
+      return "play";
     case PictureName::kApplicationIcon:
-      return ":/lullbrook/pictures/lullbrook.ico";
+      return "lullbrook";
   }
   return "";
 }
 
-}  // namespace
-
-QByteArray PictureFileBytes(PictureName name) {
-  QFile file(QString::fromLatin1(ResourcePathOf(name)));
+QByteArray ResourceBytes(PictureName name, const char* ending) {
+  QFile file(QStringLiteral(":/lullbrook/pictures/%1%2")
+                 .arg(QLatin1String(StemOf(name)), QLatin1String(ending)));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
+}
+
+}  // namespace
+
+QByteArray PictureFileBytes(PictureName name) { return ResourceBytes(name, ".ico"); }
+
+QByteArray DoubleSizePictureFileBytes(PictureName name) {
+  // Too wide for an icon file, the large about picture is stored as a PNG.
+  return ResourceBytes(name, name == PictureName::kAboutImage ? "@2x.png" : "@2x.ico");
 }
 
 }  // namespace lullbrook

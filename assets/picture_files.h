@@ -19,4 +19,9 @@ enum class PictureName {
 // left out of the link.
 QByteArray PictureFileBytes(PictureName name);
 
+// The same picture drawn at twice its size (the icon at 32, 64 and 96
+// pixels), for screens of high pixel density: an icon file, except for the
+// about picture, whose 420 pixels are too wide for one and come as a PNG.
+QByteArray DoubleSizePictureFileBytes(PictureName name);
+
 }  // namespace lullbrook

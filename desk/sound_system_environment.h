@@ -9,7 +9,7 @@
 namespace lullbrook {
 
 // The name of the program's icon as installed in the desktop's icon theme.
-inline constexpr std::string_view kInstalledIconName = "lullbrook";
+inline constexpr std::string_view kInstalledIconName = "org.lullbrook.Lullbrook";
 
 // What the program tells the sound libraries about itself while it opens a
 // device, through the environment they read then; everything is put back as

@@ -30,6 +30,7 @@
 #include "platform/event_queue.h"
 #include "platform/frame_centring.h"
 #include "platform/gesture_filter.h"
+#include "platform/picture.h"
 #include "platform/toolkit_widgets.h"
 
 namespace lullbrook {
@@ -153,7 +154,7 @@ class Toolkit::State {
     return found == controls.end() ? nullptr : qobject_cast<Widget*>(found->second.widget);
   }
 
-  const QPixmap* Picture(int32_t picture) const {
+  const lullbrook::Picture* FindPicture(int32_t picture) const {
     auto found = pictures.find(picture);
     return found == pictures.end() ? nullptr : &found->second;
   }
@@ -163,7 +164,7 @@ class Toolkit::State {
   std::map<int32_t, Control> controls;
   std::map<int32_t, std::function<void()>> click_handlers;
   std::map<int32_t, QFont> fonts;
-  std::map<int32_t, QPixmap> pictures;
+  std::map<int32_t, lullbrook::Picture> pictures;
   EventQueue queue;
   QEventLoop* waiting = nullptr;
   QMessageBox* box_up = nullptr;
@@ -244,19 +245,26 @@ void Toolkit::SetBackgroundColour(int32_t window, Colour colour) {
   found->second->SetBackground(QColor(colour.red, colour.green, colour.blue));
 }
 
-bool Toolkit::SetApplicationIcon(std::span<const uint8_t> icon_file) {
-  QByteArray bytes = BytesOf(icon_file);
-  QBuffer buffer(&bytes);
-  QImageReader reader(&buffer, "ico");
+bool Toolkit::SetApplicationIcon(std::span<const uint8_t> icon_file,
+                                 std::span<const uint8_t> double_size_icon_file) {
   QIcon icon;
-  for (int i = 0; i < reader.imageCount(); ++i) {
-    if (!reader.jumpToImage(i)) break;
-    QImage image = reader.read();
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  for (const auto file : {icon_file, double_size_icon_file}) {
+    QByteArray bytes = BytesOf(file);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "ico");
+    for (int i = 0; i < reader.imageCount(); ++i) {
+      if (!reader.jumpToImage(i)) break;
+      QImage image = reader.read();
+      if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
   }
   if (icon.isNull()) return false;
   QApplication::setWindowIcon(icon);
   return true;
+}
+
+void Toolkit::SetDesktopEntryName(std::string_view name) {
+  QGuiApplication::setDesktopFileName(ToQString(name));
 }
 
 void Toolkit::CreateDropDownList(int32_t control, int32_t x, int32_t y, int32_t width,
@@ -278,7 +286,7 @@ void Toolkit::AppendListEntry(int32_t control, std::string_view text) {
 
 void Toolkit::CreateImageButton(int32_t control, int32_t x, int32_t y, int32_t width,
                                 int32_t height, int32_t picture) {
-  auto* button = state_->Place<PushButton>(control, x, y, width, height);
+  auto* button = state_->Place<ImageButton>(control, x, y, width, height);
   if (button == nullptr) return;
   QObject::connect(button, &QPushButton::clicked, [this, control] { state_->RaisePress(control); });
   SetButtonPicture(control, picture);
@@ -350,9 +358,9 @@ void Toolkit::CreateImageView(int32_t control, int32_t x, int32_t y, int32_t wid
   auto* view = state_->Place<QLabel>(control, x, y, width, height);
   if (view == nullptr) return;
   view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  if (const QPixmap* pixmap = state_->Picture(picture)) {
-    view->setPixmap(*pixmap);
-    view->resize(pixmap->size());
+  if (const Picture* shown = state_->FindPicture(picture)) {
+    view->setPixmap(shown->PixmapFor(view->devicePixelRatioF()));
+    view->resize(shown->Size());
   }
   state_->filter.WatchLeftClicks(view);
 }
@@ -418,11 +426,10 @@ void Toolkit::EnableControl(int32_t control, bool enabled) {
 }
 
 void Toolkit::SetButtonPicture(int32_t control, int32_t picture) {
-  auto* button = state_->Find<QPushButton>(control);
-  const QPixmap* pixmap = state_->Picture(picture);
-  if (button == nullptr || pixmap == nullptr) return;
-  button->setIcon(QIcon(*pixmap));
-  button->setIconSize(pixmap->size());
+  auto* button = dynamic_cast<ImageButton*>(ControlWidget(control));
+  const Picture* shown = state_->FindPicture(picture);
+  if (button == nullptr || shown == nullptr) return;
+  button->ShowPicture(*shown);
   button->repaint();
 }
 
@@ -480,7 +487,15 @@ void Toolkit::SetControlFont(int32_t control, int32_t font) {
 bool Toolkit::LoadPicture(int32_t picture, std::span<const uint8_t> icon_file) {
   QImage image;
   if (!image.loadFromData(BytesOf(icon_file), "ICO")) return false;
-  state_->pictures[picture] = QPixmap::fromImage(image);
+  state_->pictures.insert_or_assign(picture, Picture(QPixmap::fromImage(image)));
+  return true;
+}
+
+bool Toolkit::AddDoubleSizePicture(int32_t picture, std::span<const uint8_t> image_file) {
+  auto found = state_->pictures.find(picture);
+  QImage image;
+  if (found == state_->pictures.end() || !image.loadFromData(BytesOf(image_file))) return false;
+  found->second.SetDoubleSize(QPixmap::fromImage(image));
   return true;
 }
 

@@ -80,8 +80,13 @@ class Toolkit {
   // Paints the parts of the window that no control covers.
   void SetBackgroundColour(int32_t window, Colour colour);
   // The icon every window shows, decoded from an icon file with one or more
-  // sizes. False when the bytes are not an icon.
-  bool SetApplicationIcon(std::span<const uint8_t> icon_file);
+  // sizes, and from a second file that holds them at twice the size for
+  // screens of high pixel density. False when neither holds an icon.
+  bool SetApplicationIcon(std::span<const uint8_t> icon_file,
+                          std::span<const uint8_t> double_size_icon_file = {});
+  // The name of the desktop entry (without ".desktop") that starts the
+  // program, so docks and task switchers match its windows to the entry.
+  void SetDesktopEntryName(std::string_view name);
 
   // --- Creating controls ---------------------------------------------------
   // Non-editable list; the closed box is exactly `height` high and the
@@ -162,6 +167,11 @@ class Toolkit {
   // Decodes an icon file held in memory (its first image, with transparency).
   // False, and nothing stored, when the bytes are not an icon.
   bool LoadPicture(int32_t picture, std::span<const uint8_t> icon_file);
+  // Gives a loaded picture its drawing at twice the size (an icon or PNG file
+  // held in memory), which controls show instead on screens whose
+  // device-pixel ratio is above 1. False when the picture is not loaded or
+  // the bytes are no image.
+  bool AddDoubleSizePicture(int32_t picture, std::span<const uint8_t> image_file);
   bool IsPictureLoaded(int32_t picture) const;
 
   // --- Timer, message box, event queue -------------------------------------

@@ -21,6 +21,8 @@ packages=(
   xvfb xauth x11-utils libx11-dev xdotool pulseaudio pulseaudio-utils faketime sox
   # a window manager that frames windows with a title bar
   openbox
+  # a dark desktop theme for the end-to-end test of legibility
+  qt6-gtk-platformtheme
   # desktop integration checks
   appstream desktop-file-utils
   # benchmarks

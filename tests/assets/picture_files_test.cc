@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QList>
 #include <QSize>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -71,6 +72,87 @@ INSTANTIATE_TEST_SUITE_P(
                       kIconFileBytes,
                       {QSize(16, 16), QSize(32, 32), QSize(48, 48)}}),
     [](const testing::TestParamInfo<StoredPicture>& info) { return info.param.label; });
+
+struct DoubleSizePicture {
+  std::string label;
+  PictureName name;
+  qsizetype file_bytes;  // 0 for the PNG, whose length depends on its compression
+  std::vector<QSize> image_sizes;
+  // The icon's small sizes widen the rim to whole pixels, so they differ more
+  // from a reduced large drawing than the pictures do.
+  double max_difference;
+};
+
+void PrintTo(const DoubleSizePicture& picture, std::ostream* out) { *out << picture.label; }
+
+QList<QImage> DecodeAnyImageFile(const QByteArray& bytes) {
+  QList<QImage> images = DecodeIconFile(bytes);
+  if (images.isEmpty()) images.append(QImage::fromData(bytes));
+  return images;
+}
+
+// How far apart two pictures of one size are: the mean difference of their
+// premultiplied channels, 0 to 255.
+double MeanDifference(const QImage& first, const QImage& second) {
+  const QImage a = first.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage b = second.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  double total = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+               std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+    }
+  }
+  return total / (4.0 * a.width() * a.height());
+}
+
+class DoubleSizePictureTest : public testing::TestWithParam<DoubleSizePicture> {};
+
+TEST_P(DoubleSizePictureTest, IsTheSamePictureAtTwiceEachSize) {
+  const DoubleSizePicture& picture = GetParam();
+  const QByteArray bytes = DoubleSizePictureFileBytes(picture.name);
+  if (picture.file_bytes != 0) EXPECT_EQ(bytes.size(), picture.file_bytes);
+  const QList<QImage> large = DecodeAnyImageFile(bytes);
+  const QList<QImage> ordinary = DecodeIconFile(PictureFileBytes(picture.name));
+  ASSERT_EQ(large.size(), static_cast<qsizetype>(picture.image_sizes.size()));
+  ASSERT_EQ(large.size(), ordinary.size());
+  for (qsizetype i = 0; i < large.size(); ++i) {
+    ASSERT_EQ(large[i].size(), picture.image_sizes[i]) << "image " << i;
+    ASSERT_EQ(large[i].size(), 2 * ordinary[i].size()) << "image " << i;
+    // Brought down to the ordinary size, it is nearly the ordinary drawing:
+    // the same shapes, colours and words, only finer.
+    const QImage reduced =
+        large[i].scaled(ordinary[i].size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LT(MeanDifference(reduced, ordinary[i]), picture.max_difference) << "image " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPicture, DoubleSizePictureTest,
+    testing::Values(DoubleSizePicture{"About", PictureName::kAboutImage, 0, {QSize(420, 452)}, 4},
+                    DoubleSizePicture{"Playing",
+                                      PictureName::kPlayingImage,
+                                      6 + 16 + 40 + 164 * 46 * 4 + 46 * 24,
+                                      {QSize(164, 46)},
+                                      4},
+                    DoubleSizePicture{"Stop",
+                                      PictureName::kStopImage,
+                                      6 + 16 + 40 + 164 * 46 * 4 + 46 * 24,
+                                      {QSize(164, 46)},
+                                      4},
+                    DoubleSizePicture{"Play",
+                                      PictureName::kPlayImage,
+                                      6 + 16 + 40 + 164 * 46 * 4 + 46 * 24,
+                                      {QSize(164, 46)},
+                                      4},
+                    DoubleSizePicture{"ApplicationIcon",
+                                      PictureName::kApplicationIcon,
+                                      6 + 3 * (16 + 40) + 32 * 32 * 4 + 32 * 4 + 64 * 64 * 4 +
+                                          64 * 8 + 96 * 96 * 4 + 96 * 12,
+                                      {QSize(32, 32), QSize(64, 64), QSize(96, 96)},
+                                      20}),
+    [](const testing::TestParamInfo<DoubleSizePicture>& info) { return info.param.label; });
 
 QImage DecodeSingle(PictureName name) {
   const QList<QImage> images = DecodeIconFile(PictureFileBytes(name));

@@ -15,5 +15,5 @@ while IFS= read -r file; do
 done < <(cd "$scratch" && find . -type f -printf '%P\n' | sort)
 count=$(cd "$scratch" && find . -type f | wc -l)
 echo "compared $count files"
-[[ $count -eq 9 ]] || { echo "expected 9 drawn files"; status=1; }
+[[ $count -eq 18 ]] || { echo "expected 18 drawn files"; status=1; }
 exit $status

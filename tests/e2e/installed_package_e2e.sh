@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # End to end on the Debian package: cpack builds it from the build folder,
 # apt-get installs it, and the installed program is run the way a user finds
-# it: its menu entry names /usr/bin/lullbrook and an icon that is in place,
+# it: its menu entry names /usr/bin/lullbrook and an icon that is in place at
+# every size, under the application's id like the entry itself,
 # lullbrook-render writes a WAV file, both manual pages are there and man finds
-# them, and /usr/bin/lullbrook opens its window
-# under Xvfb, plays row 1 through a PulseAudio server, and ends with code 0
-# when the window is closed. A package that was not installed before the test
+# them, and /usr/bin/lullbrook opens its window under Xvfb with the window
+# class the entry names, plays row 1 through a PulseAudio server, and ends with
+# code 0 when the window is closed. A package that was not installed before the test
 # is purged again afterwards, so the machine is left as it was found.
 # Installing needs root: anyone else gets a skip (exit code 77).
 # Usage: installed_package_e2e.sh BUILD_DIR EXPECT_SOUND REQUEST_CLOSE
@@ -108,9 +109,16 @@ exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop_entry")
 [[ $(PATH=/usr/bin:/bin command -v "$exec_name") == /usr/bin/lullbrook ]] ||
   Fail "the menu entry starts \"$exec_name\", not the installed program"
 icon=$(sed -n 's/^Icon=//p' "$desktop_entry")
-for size in 16x16 32x32 48x48; do
-  [[ -f /usr/share/icons/hicolor/$size/apps/$icon.png ]] || Fail "no $size icon \"$icon\""
+[[ $icon == "$(basename "$desktop_entry" .desktop)" ]] || Fail "the icon \"$icon\" is not named by the application's id"
+for size in 16 24 32 48 64 128 256; do
+  file=/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png
+  [[ -f $file ]] || Fail "no ${size} px icon \"$icon\""
+  shape=$(/usr/bin/python3 -c 'import sys; from PIL import Image; i = Image.open(sys.argv[1]); print(i.format, *i.size)' "$file")
+  [[ $shape == "PNG $size $size" ]] || Fail "$file is not a ${size} px PNG but \"$shape\""
 done
+grep -q "<svg" "/usr/share/icons/hicolor/scalable/apps/$icon.svg" || Fail "no scalable icon \"$icon\""
+window_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+[[ -n $window_class ]] || Fail "the menu entry names no window class"
 
 # Some slimmed-down systems tell dpkg to leave every manual page out.
 if grep -qs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/*; then
@@ -139,6 +147,9 @@ start_sound_server
 StartProgram /usr/bin/lullbrook
 window=$(WaitForWindow "Lullbrook Compact")
 sleep 0.5
+shown_class=$(xprop -id "$window" WM_CLASS)
+[[ $shown_class == "WM_CLASS(STRING) = \"$window_class\", \"$window_class\"" ]] ||
+  Fail "the window's class is not the \"$window_class\" its menu entry names: $shown_class"
 PlayRowOneAt440Hz "$window"
 Hear "$expect_sound" tone 440
 

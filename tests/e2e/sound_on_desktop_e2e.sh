@@ -38,7 +38,7 @@ Hear "$expect_sound" peak 28000 2
 
 echo "The stream is named after the program and carries its icon"
 ExpectStreamProperty application.name "Lullbrook Compact"
-ExpectStreamProperty application.icon_name lullbrook
+ExpectStreamProperty application.icon_name org.lullbrook.Lullbrook
 
 echo "A new default output: the tone follows it there"
 pactl set-default-sink $other_sink

@@ -330,6 +330,25 @@ TEST_F(ToolkitTest, PicturesAreDecodedFromIconBytesWithTheirTransparency) {
   EXPECT_EQ(toolkit_.ControlWidget(62)->size(), QSize(20, 10));
 }
 
+TEST_F(ToolkitTest, ADoubleSizeDrawingNeedsALoadedPictureAndAnImage) {
+  QImage large(40, 20, QImage::Format_ARGB32);
+  large.fill(Qt::green);
+  EXPECT_FALSE(toolkit_.AddDoubleSizePicture(60, Bytes(IconFile(large))));
+  ASSERT_TRUE(toolkit_.LoadPicture(60, Bytes(IconFile(HalfClearPicture()))));
+  EXPECT_FALSE(toolkit_.AddDoubleSizePicture(60, Bytes(QByteArray("not an image"))));
+  ASSERT_TRUE(toolkit_.AddDoubleSizePicture(60, Bytes(IconFile(large))));
+
+  // The button keeps the ordinary size and offers the large drawing for a
+  // ratio of 2; at ratio 1 it shows the ordinary one.
+  toolkit_.CreateImageButton(61, 0, 0, 100, 36, 60);
+  auto* button = Control<QPushButton>(61);
+  EXPECT_EQ(button->iconSize(), QSize(20, 10));
+  const QImage dense = button->icon().pixmap(QSize(20, 10), 2.0).toImage();
+  EXPECT_EQ(dense.size(), QSize(40, 20));
+  EXPECT_EQ(dense.pixelColor(30, 15), QColor(Qt::green));
+  EXPECT_EQ(button->icon().pixmap(QSize(20, 10), 1.0).toImage().pixelColor(15, 5).alpha(), 0);
+}
+
 TEST_F(ToolkitTest, ReplacingAnImageButtonsPictureShowsTheNewOne) {
   QImage blue(8, 8, QImage::Format_ARGB32);
   blue.fill(Qt::blue);

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Source this file to get a desktop of our own: StartDisplay starts Xvfb on a
-# free display number, exports DISPLAY, and gives the programs a runtime
-# folder of their own in XDG_RUNTIME_DIR; StopDisplay stops that Xvfb, and
-# only it, by its pid, and removes the folder.
+# Source this file to get a desktop of our own: StartDisplay [WxH] starts Xvfb
+# on a free display number with a screen of that size (1024x768 unless told),
+# exports DISPLAY, and gives the programs a runtime folder of their own in
+# XDG_RUNTIME_DIR; StopDisplay stops that Xvfb, and only it, by its pid, and
+# removes the folder.
 
 display_pid=""
 display_dir=""
+display_size=""
 
 # Each try takes a random display number from a wide range far above the
 # low numbers where desktops and servers that take the first free number
@@ -14,6 +16,7 @@ display_dir=""
 # display that then does not answer stops the test with the server's own log.
 StartDisplay() {
   local tries
+  display_size=${1:-1024x768}
   display_dir=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-desktop.XXXXXX")
   mkdir -m 700 "$display_dir/runtime"
   export XDG_RUNTIME_DIR="$display_dir/runtime"
@@ -33,7 +36,7 @@ StartDisplay() {
 TryDisplay() {
   local number=$1 waited
   : >"$display_dir/number"
-  Xvfb ":${number}" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+  Xvfb ":${number}" -displayfd 3 -screen 0 "${display_size}x24" -nolisten tcp -noreset \
     3>"$display_dir/number" >"$display_dir/xvfb.log" 2>&1 &
   display_pid=$!
   export DISPLAY=":${number}"
