@@ -4,7 +4,7 @@
 
 #include "alarm/clock_string.h"
 #include "app/numbering.h"
-#include "desk/audio_output.h"
+#include "audio/audio_output.h"
 #include "platform/toolkit.h"
 
 namespace lullbrook {

@@ -6,8 +6,8 @@
 
 #include "app/numbering.h"
 #include "assets/picture_files.h"
-#include "desk/row_numbers.h"
-#include "desk/sound_catalogue.h"
+#include "rows/row_numbers.h"
+#include "rows/sound_catalogue.h"
 
 namespace lullbrook {
 namespace {

@@ -7,7 +7,7 @@ namespace lullbrook {
 // The numbers of MainWindow, HelpWindow and everything in them. Windows,
 // controls, pictures, fonts, the timer and the sound slots share one plan: no
 // number names two things, whatever their kinds. The five sound rows' numbers
-// (25 to 56) follow from the row scheme in desk/row_numbers.h.
+// (25 to 56) follow from the row scheme in rows/row_numbers.h.
 inline constexpr int32_t kMainWindow = 0;
 inline constexpr int32_t kHelpWindow = 1;
 

@@ -6,11 +6,11 @@
 
 #include "alarm/alarm_clock.h"
 #include "alarm/clock_display.h"
-#include "desk/audio_output.h"
-#include "desk/sound_rows.h"
+#include "audio/audio_output.h"
 #include "help/help_window.h"
 #include "platform/local_time.h"
 #include "platform/toolkit.h"
+#include "rows/sound_rows.h"
 #include "synth/sound_recipe.h"
 
 namespace lullbrook {

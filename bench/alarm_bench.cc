@@ -10,7 +10,7 @@
 #include "alarm/clock_string.h"
 #include "app/main_window.h"
 #include "app/numbering.h"
-#include "desk/audio_output.h"
+#include "audio/audio_output.h"
 #include "platform/toolkit.h"
 #include "tests/support/settable_local_time.h"
 

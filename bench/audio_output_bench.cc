@@ -9,8 +9,8 @@
 #include <fstream>
 #include <vector>
 
-#include "desk/audio_output.h"
-#include "desk/sound_catalogue.h"
+#include "audio/audio_output.h"
+#include "rows/sound_catalogue.h"
 #include "synth/sound_recipe.h"
 
 namespace lullbrook {

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "desk/audio_output.h"
-#include "desk/sound_rows.h"
+#include "audio/audio_output.h"
 #include "platform/toolkit.h"
+#include "rows/sound_rows.h"
 
 namespace lullbrook {
 namespace {

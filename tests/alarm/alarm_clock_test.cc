@@ -10,8 +10,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QWidget>
-#include <memory_resource>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -19,13 +17,14 @@
 #include "alarm/clock_string.h"
 #include "app/numbering.h"
 #include "app/program.h"
-#include "desk/audio_output.h"
-#include "desk/row_numbers.h"
+#include "audio/audio_output.h"
 #include "platform/toolkit.h"
-#include "signal_measures.h"
+#include "rows/row_numbers.h"
 #include "tests/support/heard_sound.h"
 #include "tests/support/message_box_watcher.h"
+#include "tests/support/rationed_memory.h"
 #include "tests/support/settable_local_time.h"
+#include "tests/support/signal_measures.h"
 
 namespace lullbrook {
 namespace {
@@ -36,22 +35,6 @@ constexpr int32_t kRate = 44100;
 TimeOfDay At(const std::string& text) {
   return {std::stoi(text.substr(0, 2)), std::stoi(text.substr(3, 2)), std::stoi(text.substr(6, 2))};
 }
-
-// Hands out memory only while allowed, as a machine short of memory would.
-class RationedMemory final : public std::pmr::memory_resource {
- public:
-  bool allow = true;
-
- private:
-  void* do_allocate(size_t bytes, size_t alignment) override {
-    if (!allow) throw std::bad_alloc();
-    return std::pmr::new_delete_resource()->allocate(bytes, alignment);
-  }
-  void do_deallocate(void* p, size_t bytes, size_t alignment) override {
-    std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
-  }
-  bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
-};
 
 // The whole program started on a clock the test sets and on the real mixer
 // rendering into memory; events reach the alarm through the program's own

@@ -12,7 +12,7 @@
 
 #include "app/numbering.h"
 #include "app/program.h"
-#include "desk/row_numbers.h"
+#include "rows/row_numbers.h"
 
 namespace lullbrook {
 namespace {

@@ -20,9 +20,9 @@
 
 #include "app/numbering.h"
 #include "assets/picture_files.h"
-#include "desk/row_numbers.h"
-#include "signal_measures.h"
+#include "rows/row_numbers.h"
 #include "tests/support/message_box_watcher.h"
+#include "tests/support/signal_measures.h"
 
 namespace lullbrook {
 namespace {

@@ -18,11 +18,11 @@
 
 #include "app/numbering.h"
 #include "app/program.h"
-#include "desk/row_numbers.h"
-#include "desk/sound_catalogue.h"
-#include "signal_measures.h"
+#include "rows/row_numbers.h"
+#include "rows/sound_catalogue.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/settable_local_time.h"
+#include "tests/support/signal_measures.h"
 
 namespace lullbrook {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "app/numbering.h"
 #include "app/program.h"
-#include "desk/row_numbers.h"
 #include "help/help_text.h"
+#include "rows/row_numbers.h"
 
 namespace lullbrook {
 namespace {

@@ -1,4 +1,4 @@
-#include "desk/sound_rows.h"
+#include "rows/sound_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -6,25 +6,10 @@
 
 #include "app/main_window.h"
 #include "app/numbering.h"
+#include "tests/support/rationed_memory.h"
 
 namespace lullbrook {
 namespace {
-
-// Memory that can be made to refuse, like a machine that has run short.
-class ShortMemory : public std::pmr::memory_resource {
- public:
-  bool refuse = false;
-
- private:
-  void* do_allocate(size_t bytes, size_t alignment) override {
-    if (refuse) throw std::bad_alloc();
-    return std::pmr::new_delete_resource()->allocate(bytes, alignment);
-  }
-  void do_deallocate(void* p, size_t bytes, size_t alignment) override {
-    std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
-  }
-  bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
-};
 
 class SoundRowsTest : public testing::Test {
  protected:
@@ -44,24 +29,24 @@ class SoundRowsTest : public testing::Test {
   Toolkit toolkit_;
   std::unique_ptr<AudioOutput> audio_ = AudioOutput::OpenLoopback();
   NoiseSource noise_;
-  ShortMemory memory_;
+  RationedMemory memory_;
   SoundRows rows_{toolkit_, *audio_, noise_, &memory_};
 };
 
 TEST_F(SoundRowsTest, ASoundThatCannotBeGeneratedLeavesTheRowStoppedAndItsSlotEmpty) {
   const QImage play_picture = PictureOf(1);
-  memory_.refuse = true;
+  memory_.allow = false;
   rows_.PlayPressed(1);
   EXPECT_FALSE(rows_.RowPlaying(1));
   EXPECT_FALSE(audio_->IsSlotLoaded(RowSound(1)));
   EXPECT_EQ(PictureOf(1), play_picture);
 
   // Playing, then a PLAY whose new sound cannot be had: silent and stopped.
-  memory_.refuse = false;
+  memory_.allow = true;
   rows_.PlayPressed(1);
   ASSERT_TRUE(rows_.RowPlaying(1));
   EXPECT_NE(PictureOf(1), play_picture);
-  memory_.refuse = true;
+  memory_.allow = false;
   rows_.PlayPressed(1);
   EXPECT_FALSE(rows_.RowPlaying(1));
   EXPECT_FALSE(audio_->IsSlotLoaded(RowSound(1)));

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <variant>
 
-#include "desk/wav_chunks.h"
+#include "audio/wav_chunks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> image(data, size);

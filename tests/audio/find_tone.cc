@@ -11,9 +11,9 @@
 #include <span>
 #include <vector>
 
-#include "signal_measures.h"
 #include "tests/support/heard_sound.h"
 #include "tests/support/raw_recording.h"
+#include "tests/support/signal_measures.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "desk/audio_output.h"
+#include "audio/audio_output.h"
 #include "synth/sound_recipe.h"
 
 int main(int argc, char** argv) {

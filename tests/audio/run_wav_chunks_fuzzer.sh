@@ -8,7 +8,7 @@ clangxx=$1 source_dir=$2 work_dir=$3 runs=$4
 
 mkdir -p "$work_dir/corpus"
 "$clangxx" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$source_dir" "$source_dir/desk/wav_chunks.cc" "$source_dir/tests/desk/wav_chunks_fuzzer.cc" \
+  -I"$source_dir" "$source_dir/audio/wav_chunks.cc" "$source_dir/tests/audio/wav_chunks_fuzzer.cc" \
   -o "$work_dir/wav_chunks_fuzzer"
 
 # RIFF/WAVE, a 16-byte "fmt " chunk (PCM, mono, 44100, 16-bit), then a
@@ -18,4 +18,4 @@ printf 'RIFF\x2c\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xac\x00
 
 # New inputs go to the work folder; the kept corpus is only read.
 "$work_dir/wav_chunks_fuzzer" -runs="$runs" -seed=1 -max_len=256 "$work_dir/corpus" \
-  "$source_dir/tests/desk/wav_chunks_corpus"
+  "$source_dir/tests/audio/wav_chunks_corpus"

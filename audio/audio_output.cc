@@ -1,4 +1,4 @@
-#include "desk/audio_output.h"
+#include "audio/audio_output.h"
 
 #include <AL/al.h>
 
@@ -10,11 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include "desk/background_work.h"
-#include "desk/mixer_device.h"
-#include "desk/slot_voicing.h"
-#include "desk/sound_slot.h"
-#include "desk/wav_chunks.h"
+#include "audio/background_work.h"
+#include "audio/mixer_device.h"
+#include "audio/slot_voicing.h"
+#include "audio/sound_slot.h"
+#include "audio/wav_chunks.h"
 
 namespace lullbrook {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory_resource>
 
-#include "desk/audio_output.h"
-#include "desk/row_numbers.h"
+#include "audio/audio_output.h"
 #include "platform/toolkit.h"
+#include "rows/row_numbers.h"
 #include "synth/sound_recipe.h"
 
 namespace lullbrook {

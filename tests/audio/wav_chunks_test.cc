@@ -1,15 +1,16 @@
-#include "desk/wav_chunks.h"
+#include "audio/wav_chunks.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "desk/audio_output.h"
+#include "audio/audio_output.h"
 #include "synth/sound_recipe.h"
-#include "wav_image_builder.h"
+#include "tests/support/wav_image_builder.h"
 
 namespace lullbrook {
 namespace {
@@ -37,6 +38,7 @@ struct ImageCase {
   std::vector<uint8_t> image;
   Expected expected;
 };
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<uint8_t> Cut(std::vector<uint8_t> image, size_t size) {
   image.resize(size);

@@ -7,9 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "alarm/clock_string.h"
-#include "tests/support/settable_local_time.h"
-
 namespace lullbrook {
 namespace {
 
@@ -66,12 +63,6 @@ TEST(MachineLocalTimeTest, ReadsNumbersInRange) {
   EXPECT_LE(now.minute, 59);
   EXPECT_GE(now.second, 0);
   EXPECT_LE(now.second, 59);
-}
-
-TEST(ReadClockStringTest, TakesOneReadingAndFormatsIt) {
-  SettableLocalTime clock({7, 8, 9});
-  EXPECT_EQ(ReadClockString(clock), "07:08:09");
-  EXPECT_EQ(clock.readings(), 1);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-#include "desk/mixer_device.h"
+#include "audio/mixer_device.h"
 
 #include <array>
 #include <chrono>
 #include <string_view>
 #include <vector>
 
-#include "desk/background_work.h"
-#include "desk/sound_system_environment.h"
+#include "audio/background_work.h"
+#include "audio/sound_system_environment.h"
 
 namespace lullbrook {
 namespace {

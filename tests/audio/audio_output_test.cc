@@ -1,4 +1,4 @@
-#include "desk/audio_output.h"
+#include "audio/audio_output.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <ostream>
+#include <string>
 #include <vector>
 
-#include "signal_measures.h"
 #include "synth/sound_recipe.h"
-#include "wav_image_builder.h"
+#include "tests/support/signal_measures.h"
+#include "tests/support/wav_image_builder.h"
 
 namespace lullbrook {
 namespace {
@@ -35,6 +37,9 @@ struct VolumeCase {
   int32_t volume;
   int32_t gain;
 };
+void PrintTo(const VolumeCase& c, std::ostream* os) {
+  *os << "volume " << c.volume << " is " << c.gain << " hundredths of a decibel";
+}
 
 class VolumeGainTest : public ::testing::TestWithParam<VolumeCase> {};
 
@@ -49,7 +54,12 @@ INSTANTIATE_TEST_SUITE_P(Curve, VolumeGainTest,
                                            VolumeCase{75, -250}, VolumeCase{90, -92},
                                            VolumeCase{99, -9}, VolumeCase{100, 0},
                                            VolumeCase{-1, -10000}, VolumeCase{INT32_MIN, -10000},
-                                           VolumeCase{101, 0}, VolumeCase{INT32_MAX, 0}));
+                                           VolumeCase{101, 0}, VolumeCase{INT32_MAX, 0}),
+                         [](const auto& info) {
+                           const int64_t volume = info.param.volume;
+                           return (volume < 0 ? "VolumeMinus" : "Volume") +
+                                  std::to_string(volume < 0 ? -volume : volume);
+                         });
 
 // Sound as it leaves the mixer, one vector per channel.
 struct Rendered {
@@ -138,7 +148,8 @@ TEST_P(VolumeLevelTest, PlaySlotAndSetSlotVolumeScaleByTheCurve) {
   EXPECT_NEAR(DecibelsBetween(PeakOf(RenderSettled(kRate / 10).left), 30000), expected_db, 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Volumes, VolumeLevelTest, ::testing::Values(1, 10, 50, 90, 99, 100));
+INSTANTIATE_TEST_SUITE_P(Volumes, VolumeLevelTest, ::testing::Values(1, 10, 50, 90, 99, 100),
+                         [](const auto& info) { return "Volume" + std::to_string(info.param); });
 
 TEST_F(LoopbackTest, VolumeZeroIsSilentAndVolumeOneIsNot) {
   LoadAndPlay(kRowSlot, Tone441(30000), 0);
@@ -192,6 +203,10 @@ struct RateCase {
   int32_t frames;  // rendered before reading the position
   double percent;  // how far the rate may miss
 };
+void PrintTo(const RateCase& c, std::ostream* os) {
+  *os << c.rate << " samples per second, within " << c.percent << "% over " << c.frames
+      << " frames";
+}
 
 class PlaybackRateTest : public LoopbackTest, public ::testing::WithParamInterface<RateCase> {};
 
@@ -215,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, PlaybackRateTest,
                                            RateCase{4400, kRate, 0.25}, RateCase{4410, kRate, 0.25},
                                            RateCase{44100, kRate / 2, 0.01},
                                            RateCase{88200, kRate / 4, 0.01},
-                                           RateCase{100000, kRate / 4, 0.25}));
+                                           RateCase{100000, kRate / 4, 0.25}),
+                         [](const auto& info) { return "Rate" + std::to_string(info.param.rate); });
 
 TEST_F(LoopbackTest, PlaySlotStartsOverFromTheFirstSample) {
   LoadAndPlay(kRowSlot, CountingImage());

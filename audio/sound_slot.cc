@@ -1,4 +1,4 @@
-#include "desk/sound_slot.h"
+#include "audio/sound_slot.h"
 
 #include <AL/alext.h>
 

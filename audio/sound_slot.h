@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "desk/slot_voicing.h"
-#include "desk/wav_chunks.h"
+#include "audio/slot_voicing.h"
+#include "audio/wav_chunks.h"
 
 namespace lullbrook {
 

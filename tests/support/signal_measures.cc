@@ -1,4 +1,4 @@
-#include "signal_measures.h"
+#include "tests/support/signal_measures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "desk/slot_voicing.h"
+#include "audio/slot_voicing.h"
 
 #include <AL/alext.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "desk/mixer_device.h"
-#include "desk/sound_slot.h"
+#include "audio/mixer_device.h"
+#include "audio/sound_slot.h"
 
 namespace lullbrook {
 namespace {

@@ -1,4 +1,4 @@
-#include "wav_image_builder.h"
+#include "tests/support/wav_image_builder.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "desk/sound_system_environment.h"
+#include "audio/sound_system_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "desk/background_work.h"
+#include "audio/background_work.h"
 
 namespace lullbrook {
 namespace {
@@ -23,6 +24,7 @@ struct FoldersCase {
   const char* current;
   std::string expected;
 };
+void PrintTo(const FoldersCase& c, std::ostream* os) { *os << c.name; }
 
 class ConfigFoldersTest : public ::testing::TestWithParam<FoldersCase> {};
 

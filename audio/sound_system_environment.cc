@@ -1,4 +1,4 @@
-#include "desk/sound_system_environment.h"
+#include "audio/sound_system_environment.h"
 
 #include <cstdlib>
 #include <filesystem>

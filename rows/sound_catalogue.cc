@@ -1,4 +1,4 @@
-#include "desk/sound_catalogue.h"
+#include "rows/sound_catalogue.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "desk/wav_chunks.h"
+#include "audio/wav_chunks.h"
 
 #include <optional>
 #include <string_view>

@@ -1,10 +1,10 @@
-#include "desk/sound_rows.h"
+#include "rows/sound_rows.h"
 
 #include <optional>
 #include <string_view>
 
 #include "app/numbering.h"
-#include "desk/sound_catalogue.h"
+#include "rows/sound_catalogue.h"
 
 namespace lullbrook {
 namespace {
