@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/handles.h"
 #include "platform/local_time.h"
 #include "synth/sound_recipe.h"
 
@@ -12,6 +13,15 @@ namespace lullbrook {
 
 class AudioOutput;
 class Toolkit;
+
+// What the alarm owns: AlarmButton, HourSpin, MinuteSpin and the sound slot
+// the beep loops in.
+struct AlarmControls {
+  ControlId button;
+  ControlId hour;
+  ControlId minute;
+  SlotId sound;
+};
 
 // The one-shot alarm behind AlarmButton, HourSpin and MinuteSpin. It is Off,
 // Set (rings once the clock passes the target), Waiting for midnight (the
@@ -22,7 +32,7 @@ class Toolkit;
 class AlarmClock {
  public:
   // `memory` is where the beep's sound buffer comes from.
-  AlarmClock(Toolkit& toolkit, AudioOutput& audio, LocalTime& local_time,
+  AlarmClock(Toolkit& toolkit, AudioOutput& audio, LocalTime& local_time, AlarmControls controls,
              std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
 
   // Runs for each click on AlarmButton.
@@ -43,11 +53,12 @@ class AlarmClock {
   // not be obtained, so that nothing was loaded.
   bool StartBeep();
   // The spin box's text, with a "0" put in front of a single character.
-  std::string SpinTextForTarget(int32_t spin_box) const;
+  std::string SpinTextForTarget(ControlId spin_box) const;
 
   Toolkit& toolkit_;
   AudioOutput& audio_;
   LocalTime& local_time_;
+  AlarmControls controls_;
   std::pmr::memory_resource* memory_;
   // The beep uses no randomness, but synthesis takes a noise source.
   NoiseSource noise_;

@@ -58,9 +58,9 @@ class Program {
   const SoundRows* rows() const { return rows_.get(); }
 
  private:
-  void RouteControlEvent(int32_t control);
-  void RouteCloseRequest(int32_t window);
-  void RouteTimerEvent(int32_t timer);
+  void RouteControlEvent(ControlId control);
+  void RouteCloseRequest(WindowId window);
+  void RouteTimerEvent(TimerId timer);
 
   Toolkit& toolkit_;
   Surroundings surroundings_;
@@ -70,7 +70,7 @@ class Program {
   std::unique_ptr<SoundRows> rows_;
   std::unique_ptr<AlarmClock> alarm_;
   std::unique_ptr<ClockDisplay> clock_;
-  uint8_t quit_requested_ = 0;
+  bool quit_requested_ = false;
 };
 
 }  // namespace lullbrook

@@ -87,7 +87,7 @@ using Reopening = BackgroundWork<std::unique_ptr<MixerDevice>>;
 // level; several together are turned down as far as needed for the sum of
 // their peaks at their volumes to stay below full scale, so that the mix
 // never reaches it, however their waves meet.
-double MixGainOf(const std::map<int32_t, RememberedSlot>& slots) {
+double MixGainOf(const std::map<SlotId, RememberedSlot>& slots) {
   int32_t started = 0;
   double peaks = 0.0;
   for (const auto& [number, slot] : slots) {
@@ -104,7 +104,7 @@ double MixGainOf(const std::map<int32_t, RememberedSlot>& slots) {
 struct AudioOutput::Device {
   std::unique_ptr<MixerDevice> mixer;  // null while the sound system is away
   SlotVoicing voicing;
-  std::map<int32_t, RememberedSlot> slots;
+  std::map<SlotId, RememberedSlot> slots;
   std::unique_ptr<Reopening> reopening;
   std::chrono::steady_clock::time_point last_try;
 
@@ -114,7 +114,7 @@ struct AudioOutput::Device {
   ~Device() { DropMixer(); }
 
   // The slot, with the mixer's context current; null for an empty slot.
-  RememberedSlot* Find(int32_t slot) {
+  RememberedSlot* Find(SlotId slot) {
     const auto found = slots.find(slot);
     if (found == slots.end()) return nullptr;
     if (mixer) mixer->MakeCurrent();
@@ -189,7 +189,7 @@ AudioOutput::AudioOutput(std::unique_ptr<Device> device) : device_(std::move(dev
 
 AudioOutput::~AudioOutput() = default;
 
-bool AudioOutput::LoadSlot(int32_t slot, std::span<const uint8_t> image) {
+bool AudioOutput::LoadSlot(SlotId slot, std::span<const uint8_t> image) {
   FreeSlot(slot);
   const auto read = ReadWavChunks(image);
   const WavSound* sound = std::get_if<WavSound>(&read);
@@ -208,30 +208,30 @@ bool AudioOutput::LoadSlot(int32_t slot, std::span<const uint8_t> image) {
   return true;
 }
 
-void AudioOutput::FreeSlot(int32_t slot) {
+void AudioOutput::FreeSlot(SlotId slot) {
   if (device_->Find(slot) == nullptr) return;
   device_->slots.erase(slot);
   device_->Balance();
 }
 
-void AudioOutput::PlaySlot(int32_t slot, int32_t loop, int32_t volume) {
+void AudioOutput::PlaySlot(SlotId slot, Looping looping, int32_t volume) {
   RememberedSlot* sound = device_->Find(slot);
   if (sound == nullptr) return;
   sound->started = true;
-  sound->loop = loop != 0;
+  sound->loop = looping == Looping::kForever;
   sound->gain_factor = GainFactorOf(volume);
   device_->Balance();
   if (sound->voice) sound->voice->Play(sound->loop, sound->gain_factor);
 }
 
-void AudioOutput::SetSlotFrequency(int32_t slot, int32_t rate) {
+void AudioOutput::SetSlotFrequency(SlotId slot, int32_t rate) {
   RememberedSlot* sound = device_->Find(slot);
   if (sound == nullptr || rate <= 0) return;
   sound->rate = rate;
   if (sound->voice) sound->voice->SetRate(rate);
 }
 
-void AudioOutput::SetSlotVolume(int32_t slot, int32_t volume) {
+void AudioOutput::SetSlotVolume(SlotId slot, int32_t volume) {
   RememberedSlot* sound = device_->Find(slot);
   if (sound == nullptr) return;
   sound->gain_factor = GainFactorOf(volume);
@@ -239,9 +239,9 @@ void AudioOutput::SetSlotVolume(int32_t slot, int32_t volume) {
   if (sound->voice) sound->voice->SetGainFactor(sound->gain_factor);
 }
 
-bool AudioOutput::IsSlotLoaded(int32_t slot) const { return device_->slots.contains(slot); }
+bool AudioOutput::IsSlotLoaded(SlotId slot) const { return device_->slots.contains(slot); }
 
-bool AudioOutput::IsSlotPlaying(int32_t slot) const {
+bool AudioOutput::IsSlotPlaying(SlotId slot) const {
   const RememberedSlot* sound = device_->Find(slot);
   if (sound == nullptr) return false;
   return sound->voice ? sound->voice->IsPlaying() : sound->started && sound->loop;

@@ -4,12 +4,18 @@
 #include <memory>
 #include <span>
 
+#include "platform/handles.h"
+
 namespace lullbrook {
 
 // Gain in hundredths of a decibel for a volume, clamped to 0..100 first:
 // 0 is silence (-10000), 100 is the written level (0), and 1..99 follow
 // trunc(2000 * log10(1000 * v)) - 10000.
 int32_t VolumeGain(int32_t volume);
+
+// Whether a started sound ends after its last sample or repeats end to start
+// without a gap.
+enum class Looping { kOnce, kForever };
 
 // The audio output: numbered sound slots, each holding a private copy of a
 // WAV image's samples and looping at its own volume and playback rate, mixed
@@ -38,18 +44,17 @@ class AudioOutput {
   // silent, at the image's written rate. A malformed image or a format other
   // than 16-bit PCM mono or stereo is refused: the slot stays empty and false
   // is returned.
-  bool LoadSlot(int32_t slot, std::span<const uint8_t> image);
-  void FreeSlot(int32_t slot);
-  // Sets the volume as SetSlotVolume does, then starts from the first sample;
-  // loop 1 repeats the sound end to start without a gap.
-  void PlaySlot(int32_t slot, int32_t loop, int32_t volume);
+  [[nodiscard]] bool LoadSlot(SlotId slot, std::span<const uint8_t> image);
+  void FreeSlot(SlotId slot);
+  // Sets the volume as SetSlotVolume does, then starts from the first sample.
+  void PlaySlot(SlotId slot, Looping looping, int32_t volume);
   // Pitch and speed together, from the current position, without a restart.
-  void SetSlotFrequency(int32_t slot, int32_t rate);
-  void SetSlotVolume(int32_t slot, int32_t volume);
+  void SetSlotFrequency(SlotId slot, int32_t rate);
+  void SetSlotVolume(SlotId slot, int32_t volume);
 
-  bool IsSlotLoaded(int32_t slot) const;
+  bool IsSlotLoaded(SlotId slot) const;
   // Sounding, or started and waiting for the sound system to come back.
-  bool IsSlotPlaying(int32_t slot) const;
+  bool IsSlotPlaying(SlotId slot) const;
 
   // Called now and then (on the clock's tick): notices a device the sound
   // system has dropped, tries to open the default output again about once a

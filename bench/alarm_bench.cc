@@ -30,8 +30,8 @@ struct AlarmDesk {
   SettableLocalTime clock;
   Toolkit toolkit;
   std::unique_ptr<AudioOutput> audio = AudioOutput::OpenLoopback();
-  AlarmClock alarm{toolkit, *audio, clock};
-  ClockDisplay display{toolkit, clock, alarm};
+  AlarmClock alarm{toolkit, *audio, clock, kAlarmControls};
+  ClockDisplay display{toolkit, clock, alarm, kClockText};
 };
 
 void BM_ReadClockStringFromTheMachine(benchmark::State& state) {

@@ -1,9 +1,10 @@
 #include "rows/sound_rows.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
-#include "app/numbering.h"
+#include "rows/row_sliders.h"
 #include "rows/sound_catalogue.h"
 
 namespace lullbrook {
@@ -17,86 +18,88 @@ constexpr std::string_view kWhiteNoiseWarning =
     "and is about the quickest wear you can\r\n"
     "possibly apply. Proceed with caution.";
 
-constexpr int32_t kLoopForever = 1;
-
-// The handler of each block of row controls, with the block's offset from
-// the row base in multiples of kRowCount. Slots (block 3) have no handler.
-struct RowBlock {
-  int32_t block;
+// The handler of each kind of row control.
+struct RowHandler {
+  ControlId RowControls::*control;
   void (SoundRows::*handler)(int32_t row);
 };
-constexpr RowBlock kRowBlocks[] = {
-    {0, &SoundRows::ChooserChanged}, {1, &SoundRows::PlayPressed}, {2, &SoundRows::StopPressed},
-    {4, &SoundRows::RateMoved},      {5, &SoundRows::VolumeMoved},
+constexpr RowHandler kRowHandlers[] = {
+    {&RowControls::chooser, &SoundRows::ChooserChanged},
+    {&RowControls::play, &SoundRows::PlayPressed},
+    {&RowControls::stop, &SoundRows::StopPressed},
+    {&RowControls::rate, &SoundRows::RateMoved},
+    {&RowControls::volume, &SoundRows::VolumeMoved},
 };
 
 }  // namespace
 
 SoundRows::SoundRows(Toolkit& toolkit, AudioOutput& audio, NoiseSource& noise,
+                     std::span<const RowControls, kRowCount> rows, PlayPictures pictures,
                      std::pmr::memory_resource* memory)
-    : toolkit_(toolkit), audio_(audio), noise_(noise), memory_(memory) {}
+    : toolkit_(toolkit), audio_(audio), noise_(noise), pictures_(pictures), memory_(memory) {
+  std::copy(rows.begin(), rows.end(), rows_.begin());
+}
 
-bool SoundRows::RowEvent(int32_t control) {
-  for (const RowBlock& block : kRowBlocks) {
-    const int32_t row = control - kRowBase - block.block * kRowCount;
-    if (row >= 1 && row <= kRowCount) {
-      (this->*block.handler)(row);
-      return true;
+bool SoundRows::RowEvent(ControlId control) {
+  for (const RowHandler& kind : kRowHandlers) {
+    for (int32_t row = 1; row <= kRowCount; ++row) {
+      if (Row(row).*kind.control == control) {
+        (this->*kind.handler)(row);
+        return true;
+      }
     }
   }
   return false;
 }
 
 void SoundRows::ChooserChanged(int32_t row) {
-  toolkit_.SetControlState(RateSlider(row), kRateStart);
-  if (toolkit_.ControlText(SoundChooser(row)) == kWhiteNoiseEntry) {
+  toolkit_.SetControlState(Row(row).rate, kRateStart);
+  if (toolkit_.ControlText(Row(row).chooser) == kWhiteNoiseEntry) {
     toolkit_.ShowMessageBox(kWhiteNoiseWarningTitle, kWhiteNoiseWarning);
   }
 }
 
 void SoundRows::PlayPressed(int32_t row) {
-  const int32_t slot = PlayButton(row) + 2 * kRowCount;
+  const RowControls& controls = Row(row);
   // A playing row falls silent at once, before the new sound is generated.
-  if (row_playing_[row] == 1) audio_.FreeSlot(slot);
+  if (row_playing_[row - 1]) audio_.FreeSlot(controls.slot);
   if (!LoadChosenSound(row)) {
     // Nothing to play: the row must not claim to be playing an empty slot.
     MarkStopped(row);
     return;
   }
-  audio_.PlaySlot(slot, kLoopForever, toolkit_.ControlState(VolumeSlider(row)));
-  audio_.SetSlotFrequency(slot, SamplesPerSecondAt(toolkit_.ControlState(RateSlider(row))));
-  row_playing_[row] = 1;
-  toolkit_.SetButtonPicture(PlayButton(row), kPlayingImage);
+  audio_.PlaySlot(controls.slot, Looping::kForever, toolkit_.ControlState(controls.volume));
+  audio_.SetSlotFrequency(controls.slot, SamplesPerSecondAt(toolkit_.ControlState(controls.rate)));
+  row_playing_[row - 1] = true;
+  toolkit_.SetButtonPicture(controls.play, pictures_.playing);
 }
 
 void SoundRows::StopPressed(int32_t row) {
-  const int32_t slot = StopButton(row) + kRowCount;
-  if (row_playing_[row] == 1) audio_.FreeSlot(slot);
+  if (row_playing_[row - 1]) audio_.FreeSlot(Row(row).slot);
   MarkStopped(row);
 }
 
 void SoundRows::RateMoved(int32_t row) {
-  audio_.SetSlotFrequency(RowSound(row),
-                          SamplesPerSecondAt(toolkit_.ControlState(RateSlider(row))));
+  audio_.SetSlotFrequency(Row(row).slot, SamplesPerSecondAt(toolkit_.ControlState(Row(row).rate)));
 }
 
 void SoundRows::VolumeMoved(int32_t row) {
-  audio_.SetSlotVolume(RowSound(row), toolkit_.ControlState(VolumeSlider(row)));
+  audio_.SetSlotVolume(Row(row).slot, toolkit_.ControlState(Row(row).volume));
 }
 
 bool SoundRows::LoadChosenSound(int32_t row) {
-  const SoundCatalogueEntry* entry = FindCatalogueEntry(toolkit_.ControlText(SoundChooser(row)));
+  const SoundCatalogueEntry* entry = FindCatalogueEntry(toolkit_.ControlText(Row(row).chooser));
   if (entry == nullptr) return false;
   std::optional<SynthesizedSound> sound = SynthesizeSound(entry->recipe, noise_, memory_);
   if (!sound) return false;
   // The SoundBuffer is released when `sound` goes, right after the output has
   // taken its own copy.
-  return audio_.LoadSlot(RowSound(row), sound->Image());
+  return audio_.LoadSlot(Row(row).slot, sound->Image());
 }
 
 void SoundRows::MarkStopped(int32_t row) {
-  row_playing_[row] = 0;
-  toolkit_.SetButtonPicture(PlayButton(row), kPlayImage);
+  row_playing_[row - 1] = false;
+  toolkit_.SetButtonPicture(Row(row).play, pictures_.play);
 }
 
 }  // namespace lullbrook

@@ -19,7 +19,7 @@
 #include "app/program.h"
 #include "audio/audio_output.h"
 #include "platform/toolkit.h"
-#include "rows/row_numbers.h"
+#include "rows/row_sliders.h"
 #include "tests/support/heard_sound.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/rationed_memory.h"
@@ -53,7 +53,7 @@ class AlarmTest : public ::testing::Test {
   // The clock reaches `time` and ClockTimer fires.
   void TickAt(const std::string& time) {
     clock_.Set(At(time));
-    program_.HandleEvent({EventKind::kTimer, kMainWindow, kClockTimer});
+    program_.HandleEvent({EventKind::kTimer, kMainWindow, kClockTimer.value});
   }
 
   // A person clicks AlarmButton; the program handles what that raised.
@@ -63,7 +63,7 @@ class AlarmTest : public ::testing::Test {
   }
 
   // A person selects the field's text and types over it.
-  void TypeInto(int32_t spin_box, const char* keys) {
+  void TypeInto(ControlId spin_box, const char* keys) {
     auto* field = toolkit_.ControlWidget(spin_box);
     field->setFocus();
     static_cast<QSpinBox*>(field)->selectAll();
@@ -72,7 +72,7 @@ class AlarmTest : public ::testing::Test {
   }
 
   std::string ButtonText() const { return toolkit_.ControlText(kAlarmButton); }
-  bool SpinBoxEnabled(int32_t spin_box) const {
+  bool SpinBoxEnabled(ControlId spin_box) const {
     return toolkit_.ControlWidget(spin_box)->isEnabled();
   }
   bool SpinBoxesEnabled() const { return SpinBoxEnabled(kHourSpin) && SpinBoxEnabled(kMinuteSpin); }
@@ -331,7 +331,7 @@ TEST_F(AlarmTest, AlarmRingsOnTimeWhileTheWhiteNoiseWarningIsUp) {
     }
   });
   toolkit_.SetControlText(SoundChooser(1), "Generate Absolute Random White Noise");
-  program_.HandleEvent({EventKind::kControl, kMainWindow, SoundChooser(1)});
+  program_.HandleEvent({EventKind::kControl, kMainWindow, SoundChooser(1).value});
   EXPECT_TRUE(seen.modal);
   EXPECT_EQ(seen.clock_behind, "06:30:01");
   EXPECT_EQ(seen.button_behind, "ALARM");
@@ -370,7 +370,7 @@ TEST_F(AlarmTest, DisablingBeforeTheTargetLeavesTheAudioOutputAlone) {
   const auto probe = SynthesizeSound({Generator::kSineTone, 440}, noise);
   ASSERT_TRUE(probe.has_value());
   ASSERT_TRUE(audio_->LoadSlot(kAlarmSound, probe->Image()));
-  audio_->PlaySlot(kAlarmSound, 1, 50);
+  audio_->PlaySlot(kAlarmSound, Looping::kForever, 50);
 
   for (const char* enabled_at : {"06:00:00", "07:00:00"}) {  // Set, then Waiting for midnight
     SCOPED_TRACE(enabled_at);
@@ -409,8 +409,8 @@ TEST_F(AlarmTest, ClockTextFollowsTheLocalClockWhateverItDoes) {
 // comes from memory the test rations; it is driven by its handlers directly.
 TEST_F(AlarmTest, WithoutMemoryForTheBeepItRingsSilentlyAndRetriesEachSecond) {
   RationedMemory memory;
-  AlarmClock alarm(toolkit_, *audio_, clock_, &memory);
-  ClockDisplay display(toolkit_, clock_, alarm);
+  AlarmClock alarm(toolkit_, *audio_, clock_, kAlarmControls, &memory);
+  ClockDisplay display(toolkit_, clock_, alarm, kClockText);
   const auto tick_at = [&](const char* time) {
     clock_.Set(At(time));
     display.ClockTick();

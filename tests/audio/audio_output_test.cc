@@ -31,7 +31,7 @@ constexpr int32_t kRate = 44100;
 constexpr int32_t kSettleFrames = 1024;
 // The mixer adds dither of one step to 16-bit output.
 constexpr int32_t kSilence = 1;
-constexpr int32_t kRowSlot = 40;
+constexpr SlotId kRowSlot{40};
 
 struct VolumeCase {
   int32_t volume;
@@ -84,9 +84,9 @@ class LoopbackTest : public ::testing::Test {
     return Render(frames);
   }
 
-  void LoadAndPlay(int32_t slot, std::span<const uint8_t> image, int32_t volume = 100) {
+  void LoadAndPlay(SlotId slot, std::span<const uint8_t> image, int32_t volume = 100) {
     ASSERT_TRUE(output_->LoadSlot(slot, image));
-    output_->PlaySlot(slot, 1, volume);
+    output_->PlaySlot(slot, Looping::kForever, volume);
   }
 
   std::unique_ptr<AudioOutput> output_ = AudioOutput::OpenLoopback(kRate);
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, PlaybackRateTest,
 TEST_F(LoopbackTest, PlaySlotStartsOverFromTheFirstSample) {
   LoadAndPlay(kRowSlot, CountingImage());
   EXPECT_NEAR(Render(kRate / 2).left.back(), kRate / 2, 2);
-  output_->PlaySlot(kRowSlot, 1, 100);
+  output_->PlaySlot(kRowSlot, Looping::kForever, 100);
   EXPECT_NEAR(Render(1000).left.back(), 1000, 2);
 }
 
@@ -252,7 +252,8 @@ TEST_F(LoopbackTest, FreeSlotSilencesWithinOneRenderBlock) {
 
 TEST_F(LoopbackTest, SixSlotsSoundTogether) {
   // The program's five row slots and its alarm slot, each with its own tone.
-  const std::vector<int32_t> slots = {40, 41, 42, 43, 44, 8};
+  const std::vector<SlotId> slots = {SlotId{40}, SlotId{41}, SlotId{42},
+                                     SlotId{43}, SlotId{44}, SlotId{8}};
   const std::vector<double> frequencies = {220.5, 294, 441, 551.25, 661.5, 882};
   for (size_t i = 0; i < slots.size(); ++i) {
     LoadAndPlay(slots[i], MonoImage(SineSamples(frequencies[i], 4000, kRate)));
@@ -275,7 +276,7 @@ int32_t FullScaleCountOf(std::span<const int16_t> samples) {
 // shape and sign.
 TEST_F(LoopbackTest, ASumThatCouldPassFullScaleIsTurnedDownNotClipped) {
   LoadAndPlay(kRowSlot, Tone441(30000));
-  LoadAndPlay(kRowSlot + 1, Tone441(30000));
+  LoadAndPlay(SlotId{kRowSlot.value + 1}, Tone441(30000));
   const Rendered rendered = RenderSettled(kRate / 10);
   const double mix_gain = 0.9 * 32767 / 60000;
   for (size_t i = 0; i < rendered.left.size(); ++i) {
@@ -283,7 +284,7 @@ TEST_F(LoopbackTest, ASumThatCouldPassFullScaleIsTurnedDownNotClipped) {
     ASSERT_NEAR(rendered.left[i], sum * mix_gain, 3) << i;
   }
   // Stopping one tone brings the other back to its written level.
-  output_->FreeSlot(kRowSlot + 1);
+  output_->FreeSlot(SlotId{kRowSlot.value + 1});
   EXPECT_NEAR(PeakOf(RenderSettled(kRate / 10).left), 30000, 2);
 }
 
@@ -291,7 +292,7 @@ TEST_F(LoopbackTest, ASumThatCouldPassFullScaleIsTurnedDownNotClipped) {
 // still never reach full scale, while the mix stays loud.
 TEST_F(LoopbackTest, FiveBrownNoiseRowsAtFullVolumeNeverReachFullScale) {
   NoiseSource noise;
-  for (int32_t slot = kRowSlot; slot < kRowSlot + 5; ++slot) {
+  for (SlotId slot = kRowSlot; slot < SlotId{kRowSlot.value + 5}; ++slot.value) {
     const std::optional<SynthesizedSound> brown =
         SynthesizeSound({Generator::kBrownNoise, 0, 0.99}, noise);
     ASSERT_TRUE(brown.has_value());
@@ -305,8 +306,9 @@ TEST_F(LoopbackTest, FiveBrownNoiseRowsAtFullVolumeNeverReachFullScale) {
 
 TEST_F(LoopbackTest, OperationsOnEmptySlotsDoNothing) {
   LoadAndPlay(kRowSlot, Tone441(16000));
-  for (int32_t slot : {INT32_MIN, -1, 0, 8, kRowSlot + 1, INT32_MAX}) {
-    output_->PlaySlot(slot, 1, 100);
+  for (int32_t number : {INT32_MIN, -1, 0, 8, kRowSlot.value + 1, INT32_MAX}) {
+    const SlotId slot{number};
+    output_->PlaySlot(slot, Looping::kForever, 100);
     output_->SetSlotFrequency(slot, 100000);
     output_->SetSlotVolume(slot, 1);
     output_->FreeSlot(slot);
@@ -326,7 +328,7 @@ TEST_F(LoopbackTest, ARefusedImageLeavesTheSlotEmptyAndSilent) {
   EXPECT_FALSE(output_->LoadSlot(kRowSlot, truncated));
   EXPECT_FALSE(output_->IsSlotLoaded(kRowSlot));
   EXPECT_LE(PeakOf(Render(kSettleFrames).left), kSilence);
-  output_->PlaySlot(kRowSlot, 1, 100);
+  output_->PlaySlot(kRowSlot, Looping::kForever, 100);
   EXPECT_LE(PeakOf(Render(kSettleFrames).left), kSilence);
 }
 
@@ -339,7 +341,7 @@ TEST_F(LoopbackTest, LoadSlotKeepsItsOwnCopyAndStartsSilentAtTheWrittenRate) {
   image = {};
   EXPECT_FALSE(output_->IsSlotPlaying(kRowSlot));
   EXPECT_LE(PeakOf(Render(kSettleFrames).left), kSilence);
-  output_->PlaySlot(kRowSlot, 1, 100);
+  output_->PlaySlot(kRowSlot, Looping::kForever, 100);
   const Rendered rendered = RenderSettled(kRate / 10);
   EXPECT_NEAR(PeakOf(rendered.left), 16000, 2);
   EXPECT_NEAR(FrequencyOf(rendered.left, kRate), 441.0, 0.5);
@@ -347,7 +349,7 @@ TEST_F(LoopbackTest, LoadSlotKeepsItsOwnCopyAndStartsSilentAtTheWrittenRate) {
 
 TEST_F(LoopbackTest, WithoutTheLoopFlagASoundPlaysOnceAndStops) {
   LoadAndPlay(kRowSlot, MonoImage(SineSamples(441, 16000, kRate / 10)));
-  output_->PlaySlot(kRowSlot, 0, 100);
+  output_->PlaySlot(kRowSlot, Looping::kOnce, 100);
   EXPECT_GT(PeakOf(Render(kRate / 10).left), 15000);
   EXPECT_LE(PeakOf(RenderSettled(kRate / 10).left), kSilence);
   EXPECT_FALSE(output_->IsSlotPlaying(kRowSlot));

@@ -18,12 +18,12 @@ int main(int argc, char** argv) {
   }
   lullbrook::NoiseSource noise;
   const auto tone = lullbrook::SynthesizeSound({lullbrook::Generator::kSineTone, 440}, noise);
-  constexpr int32_t kSlot = 40;
+  constexpr lullbrook::SlotId kSlot{40};
   if (!tone || !output->LoadSlot(kSlot, tone->Image())) {
     std::fprintf(stderr, "play_slot_tone: the tone could not be loaded\n");
     return 1;
   }
-  output->PlaySlot(kSlot, 1, 100);
+  output->PlaySlot(kSlot, lullbrook::Looping::kForever, 100);
   output->SetSlotFrequency(kSlot, 44100);
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   return 0;

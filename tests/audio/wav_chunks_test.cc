@@ -194,9 +194,9 @@ TEST_P(WavImageTest, LoadSlotTakesOnlyReadableImages) {
   const ImageCase& image_case = GetParam();
   const std::unique_ptr<uint8_t[]> copy = ExactCopy(image_case.image);
   const bool accepted = !image_case.expected.fault.has_value();
-  EXPECT_EQ(output_->LoadSlot(40, {copy.get(), image_case.image.size()}), accepted);
-  EXPECT_EQ(output_->IsSlotLoaded(40), accepted);
-  output_->FreeSlot(40);
+  EXPECT_EQ(output_->LoadSlot(SlotId{40}, {copy.get(), image_case.image.size()}), accepted);
+  EXPECT_EQ(output_->IsSlotLoaded(SlotId{40}), accepted);
+  output_->FreeSlot(SlotId{40});
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, WavImageTest, ::testing::ValuesIn(ImageCases()),

@@ -30,7 +30,7 @@ class SoundRowsTest : public testing::Test {
   std::unique_ptr<AudioOutput> audio_ = AudioOutput::OpenLoopback();
   NoiseSource noise_;
   RationedMemory memory_;
-  SoundRows rows_{toolkit_, *audio_, noise_, &memory_};
+  SoundRows rows_{toolkit_, *audio_, noise_, kRowControls, kPlayPictures, &memory_};
 };
 
 TEST_F(SoundRowsTest, ASoundThatCannotBeGeneratedLeavesTheRowStoppedAndItsSlotEmpty) {
@@ -38,7 +38,7 @@ TEST_F(SoundRowsTest, ASoundThatCannotBeGeneratedLeavesTheRowStoppedAndItsSlotEm
   memory_.allow = false;
   rows_.PlayPressed(1);
   EXPECT_FALSE(rows_.RowPlaying(1));
-  EXPECT_FALSE(audio_->IsSlotLoaded(RowSound(1)));
+  EXPECT_FALSE(audio_->IsSlotLoaded(SlotOfRow(1)));
   EXPECT_EQ(PictureOf(1), play_picture);
 
   // Playing, then a PLAY whose new sound cannot be had: silent and stopped.
@@ -49,7 +49,7 @@ TEST_F(SoundRowsTest, ASoundThatCannotBeGeneratedLeavesTheRowStoppedAndItsSlotEm
   memory_.allow = false;
   rows_.PlayPressed(1);
   EXPECT_FALSE(rows_.RowPlaying(1));
-  EXPECT_FALSE(audio_->IsSlotLoaded(RowSound(1)));
+  EXPECT_FALSE(audio_->IsSlotLoaded(SlotOfRow(1)));
   toolkit_.SetButtonPicture(PlayButton(2), kPlayImage);
   EXPECT_EQ(PictureOf(1), PictureOf(2));
 }
@@ -59,18 +59,19 @@ TEST_F(SoundRowsTest, RowEventAnswersForRowControlsOnly) {
     int32_t control;
     bool is_row_control;
   };
-  const Case cases[] = {{SoundChooser(1), true},
-                        {VolumeSlider(kRowCount), true},
-                        {StopButton(3), true},
-                        {kHelpButton, false},
-                        {kAlarmButton, false},
-                        {RowSound(1), false},
-                        {RowSound(kRowCount), false},
-                        {kRateLabel, false},
+  // Numbers, since some are not controls: a row's slot number raises no row event.
+  const Case cases[] = {{SoundChooser(1).value, true},
+                        {VolumeSlider(kRowCount).value, true},
+                        {StopButton(3).value, true},
+                        {kHelpButton.value, false},
+                        {kAlarmButton.value, false},
+                        {SlotOfRow(1).value, false},
+                        {SlotOfRow(kRowCount).value, false},
+                        {kRateLabel.value, false},
                         {kRowBase, false},
-                        {VolumeSlider(kRowCount) + 1, false}};
+                        {VolumeSlider(kRowCount).value + 1, false}};
   for (const Case& c : cases) {
-    EXPECT_EQ(rows_.RowEvent(c.control), c.is_row_control) << "control " << c.control;
+    EXPECT_EQ(rows_.RowEvent(ControlId{c.control}), c.is_row_control) << "control " << c.control;
   }
   for (int32_t row = 1; row <= kRowCount; ++row) EXPECT_FALSE(rows_.RowPlaying(row));
 }
@@ -78,13 +79,13 @@ TEST_F(SoundRowsTest, RowEventAnswersForRowControlsOnly) {
 TEST_F(SoundRowsTest, EachBlockReachesItsOwnRowsHandler) {
   rows_.RowEvent(PlayButton(1));
   EXPECT_TRUE(rows_.RowPlaying(1));
-  EXPECT_TRUE(audio_->IsSlotPlaying(RowSound(1)));
+  EXPECT_TRUE(audio_->IsSlotPlaying(SlotOfRow(1)));
   toolkit_.SetControlState(RateSlider(1), 7);
   rows_.RowEvent(SoundChooser(1));
   EXPECT_EQ(toolkit_.ControlState(RateSlider(1)), 441);
   rows_.RowEvent(StopButton(1));
   EXPECT_FALSE(rows_.RowPlaying(1));
-  EXPECT_FALSE(audio_->IsSlotLoaded(RowSound(1)));
+  EXPECT_FALSE(audio_->IsSlotLoaded(SlotOfRow(1)));
 }
 
 }  // namespace
