@@ -444,5 +444,33 @@ TEST_F(AlarmTest, WithoutMemoryForTheBeepItRingsSilentlyAndRetriesEachSecond) {
   ExpectSilence();
 }
 
+// The alarm's own account of where it stands follows the button: enabled
+// after its minute it waits for midnight, the wrap arms it, the next day's
+// minute rings it, and a click puts it back to Off with the beep gone.
+TEST_F(AlarmTest, StateFollowsEnablingTheMidnightWrapRingingAndTheClick) {
+  AlarmClock alarm(toolkit_, *audio_, clock_, kAlarmControls);
+  EXPECT_EQ(alarm.state(), AlarmState::kOff);
+  clock_.Set(At("06:30:05"));
+  alarm.AlarmButtonClick();
+  EXPECT_EQ(alarm.state(), AlarmState::kWaitingForMidnight);
+  EXPECT_EQ(ButtonText(), "Disable Alarm");
+  alarm.AlarmTick("06:30:06", "06:30:05");
+  EXPECT_EQ(alarm.state(), AlarmState::kWaitingForMidnight);
+  alarm.AlarmTick("00:00:00", "23:59:59");
+  EXPECT_EQ(alarm.state(), AlarmState::kSet);
+  alarm.AlarmTick("06:30:00", "06:29:59");
+  EXPECT_EQ(alarm.state(), AlarmState::kSet);
+  alarm.AlarmTick("06:30:01", "06:30:00");
+  EXPECT_EQ(alarm.state(), AlarmState::kRinging);
+  EXPECT_EQ(ButtonText(), "ALARM");
+  EXPECT_TRUE(audio_->IsSlotPlaying(kAlarmSound));
+  alarm.AlarmTick("06:30:02", "06:30:01");
+  EXPECT_EQ(alarm.state(), AlarmState::kRinging);
+  alarm.AlarmButtonClick();
+  EXPECT_EQ(alarm.state(), AlarmState::kOff);
+  EXPECT_EQ(ButtonText(), "Enable Alarm");
+  EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
+}
+
 }  // namespace
 }  // namespace lullbrook
