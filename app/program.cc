@@ -12,14 +12,14 @@ constexpr int32_t kClockPeriodMs = 200;
 
 }  // namespace
 
-Program::Surroundings Program::Surroundings::Machine() {
+Program::Dependencies Program::Dependencies::Machine() {
   return {.open_audio = &AudioOutput::OpenAudio, .open_address = &OpenAddressWithDesktop};
 }
 
-Program::Program(Toolkit& toolkit, Surroundings surroundings)
+Program::Program(Toolkit& toolkit, Dependencies dependencies)
     : toolkit_(toolkit),
-      surroundings_(std::move(surroundings)),
-      help_(toolkit, kHelpWindowHandles, surroundings_.open_address) {}
+      dependencies_(std::move(dependencies)),
+      help_(toolkit, kHelpWindowHandles, dependencies_.open_address) {}
 
 int Program::Run() {
   if (StartUp()) RunEventLoop();
@@ -35,20 +35,20 @@ bool Program::StartUp() {
   CreateRowControls(toolkit_);
   FillSoundChoosers(toolkit_);
   CreateHelpAndAlarmButtons(toolkit_);
-  CreateClockText(toolkit_, ReadClockString(*surroundings_.local_time));
+  CreateClockText(toolkit_, ReadClockString(*dependencies_.local_time));
   toolkit_.AddTimer(kMainWindow, kClockTimer, kClockPeriodMs);
   CreateAlarmTimeControls(toolkit_);
   CreateTermsNotice(toolkit_);
   SetMainWindowFonts(toolkit_);
-  audio_ = surroundings_.open_audio();
+  audio_ = dependencies_.open_audio();
   if (audio_ == nullptr) {
     toolkit_.ShowMessageBox("Error", "No sound available");
     return false;
   }
   rows_ = std::make_unique<SoundRows>(toolkit_, *audio_, noise_, kRowControls, kPlayPictures);
   alarm_ =
-      std::make_unique<AlarmClock>(toolkit_, *audio_, *surroundings_.local_time, kAlarmControls);
-  clock_ = std::make_unique<ClockDisplay>(toolkit_, *surroundings_.local_time, *alarm_, kClockText);
+      std::make_unique<AlarmClock>(toolkit_, *audio_, *dependencies_.local_time, kAlarmControls);
+  clock_ = std::make_unique<ClockDisplay>(toolkit_, *dependencies_.local_time, *alarm_, kClockText);
   // A warning left open at bedtime must not hold up the clock or the alarm.
   toolkit_.HandleTimersWhileBoxIsUp([this](const ToolkitEvent& event) { HandleEvent(event); });
   return true;

@@ -22,16 +22,16 @@ class Program {
   // What the program reaches outside itself. The program uses the machine's;
   // tests put a loopback mixer (or no sound at all), a recorder of web
   // addresses and a clock of their own in their place.
-  struct Surroundings {
+  struct Dependencies {
     // Opens the audio output; null when no sound can be played.
     std::function<std::unique_ptr<AudioOutput>()> open_audio;
     HelpWindow::AddressOpener open_address;
     LocalTime* local_time = &LocalTime::Machine();
 
-    static Surroundings Machine();
+    static Dependencies Machine();
   };
 
-  Program(Toolkit& toolkit, Surroundings surroundings);
+  Program(Toolkit& toolkit, Dependencies dependencies);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -63,7 +63,7 @@ class Program {
   void RouteTimerEvent(TimerId timer);
 
   Toolkit& toolkit_;
-  Surroundings surroundings_;
+  Dependencies dependencies_;
   HelpWindow help_;
   std::unique_ptr<AudioOutput> audio_;
   NoiseSource noise_;

@@ -12,8 +12,8 @@
 
 #include "audio/background_work.h"
 #include "audio/mixer_device.h"
-#include "audio/slot_voicing.h"
 #include "audio/sound_slot.h"
+#include "audio/source_settings.h"
 #include "audio/wav_chunks.h"
 
 namespace lullbrook {
@@ -69,12 +69,12 @@ struct RememberedSlot {
   WavSound Sound() const { return {channels, sample_rate, samples}; }
 
   // Gives the slot a voice on the current device, playing as it was.
-  bool Voice(const SlotVoicing& voicing) {
+  bool LoadOnDevice(const SourceSettings& settings) {
     voice.reset();
-    std::optional<SoundSlot> loaded = SoundSlot::Load(Sound(), voicing);
+    std::optional<SoundSlot> loaded = SoundSlot::Load(Sound(), settings);
     if (!loaded) return false;
     voice.emplace(std::move(*loaded));
-    if (rate > 0) voice->SetRate(rate);
+    if (rate > 0) voice->SetFrequency(rate);
     if (started && loop) voice->Play(loop, gain_factor);
     return true;
   }
@@ -103,13 +103,13 @@ double MixGainOf(const std::map<SlotId, RememberedSlot>& slots) {
 
 struct AudioOutput::Device {
   std::unique_ptr<MixerDevice> mixer;  // null while the sound system is away
-  SlotVoicing voicing;
+  SourceSettings settings;
   std::map<SlotId, RememberedSlot> slots;
   std::unique_ptr<Reopening> reopening;
   std::chrono::steady_clock::time_point last_try;
 
-  Device(std::unique_ptr<MixerDevice> opened, SlotVoicing measured)
-      : mixer(std::move(opened)), voicing(measured) {}
+  Device(std::unique_ptr<MixerDevice> opened, SourceSettings measured)
+      : mixer(std::move(opened)), settings(measured) {}
 
   ~Device() { DropMixer(); }
 
@@ -141,7 +141,7 @@ struct AudioOutput::Device {
   void TakeMixer(std::unique_ptr<MixerDevice> reopened) {
     mixer = std::move(reopened);
     mixer->MakeCurrent();
-    for (auto& [number, slot] : slots) slot.Voice(voicing);
+    for (auto& [number, slot] : slots) slot.LoadOnDevice(settings);
     Balance();
   }
 
@@ -164,25 +164,25 @@ struct AudioOutput::Device {
 std::unique_ptr<AudioOutput> AudioOutput::OpenAudio() {
   struct Opened {
     std::unique_ptr<MixerDevice> mixer;
-    SlotVoicing voicing;
+    SourceSettings settings;
   };
   BackgroundWork<Opened> opening([] {
     std::unique_ptr<MixerDevice> mixer = MixerDevice::OpenDefault();
     if (!mixer) return Opened{};
-    return Opened{std::move(mixer), SlotVoicing::Measure()};
+    return Opened{std::move(mixer), SourceSettings::Measure()};
   });
   std::optional<Opened> opened = opening.Collect(kOpenBound);
   if (!opened || !opened->mixer) return nullptr;
   return std::unique_ptr<AudioOutput>(
-      new AudioOutput(std::make_unique<Device>(std::move(opened->mixer), opened->voicing)));
+      new AudioOutput(std::make_unique<Device>(std::move(opened->mixer), opened->settings)));
 }
 
 std::unique_ptr<AudioOutput> AudioOutput::OpenLoopback(int32_t sample_rate) {
   std::unique_ptr<MixerDevice> mixer = MixerDevice::OpenLoopback(ALC_SHORT_SOFT, sample_rate);
   if (!mixer) return nullptr;
-  const SlotVoicing voicing = SlotVoicing::Measure();
+  const SourceSettings settings = SourceSettings::Measure();
   return std::unique_ptr<AudioOutput>(
-      new AudioOutput(std::make_unique<Device>(std::move(mixer), voicing)));
+      new AudioOutput(std::make_unique<Device>(std::move(mixer), settings)));
 }
 
 AudioOutput::AudioOutput(std::unique_ptr<Device> device) : device_(std::move(device)) {}
@@ -202,7 +202,7 @@ bool AudioOutput::LoadSlot(SlotId slot, std::span<const uint8_t> image) {
       .voice = std::nullopt};
   if (device_->mixer) {
     device_->mixer->MakeCurrent();
-    if (!remembered.Voice(device_->voicing)) return false;
+    if (!remembered.LoadOnDevice(device_->settings)) return false;
   }
   device_->slots.emplace(slot, std::move(remembered));
   return true;
@@ -228,7 +228,7 @@ void AudioOutput::SetSlotFrequency(SlotId slot, int32_t rate) {
   RememberedSlot* sound = device_->Find(slot);
   if (sound == nullptr || rate <= 0) return;
   sound->rate = rate;
-  if (sound->voice) sound->voice->SetRate(rate);
+  if (sound->voice) sound->voice->SetFrequency(rate);
 }
 
 void AudioOutput::SetSlotVolume(SlotId slot, int32_t volume) {

@@ -31,7 +31,7 @@ std::optional<ALuint> BufferOf(const WavSound& sound) {
 
 // A source that plays its buffer unchanged: at the listener, without distance
 // effects, stereo channels straight to their speakers.
-std::optional<ALuint> SourceFor(ALuint buffer, const SlotVoicing& voicing, float level) {
+std::optional<ALuint> SourceFor(ALuint buffer, const SourceSettings& settings, float level) {
   alGetError();
   ALuint source = 0;
   alGenSources(1, &source);
@@ -40,7 +40,7 @@ std::optional<ALuint> SourceFor(ALuint buffer, const SlotVoicing& voicing, float
   alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
   alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
   alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-  if (voicing.resampler >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, voicing.resampler);
+  if (settings.resampler >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, settings.resampler);
   alSourcef(source, AL_MAX_GAIN, std::max(level, 1.0f));
   alSourcef(source, AL_GAIN, level);
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
@@ -53,11 +53,11 @@ std::optional<ALuint> SourceFor(ALuint buffer, const SlotVoicing& voicing, float
 
 }  // namespace
 
-std::optional<SoundSlot> SoundSlot::Load(const WavSound& sound, const SlotVoicing& voicing) {
+std::optional<SoundSlot> SoundSlot::Load(const WavSound& sound, const SourceSettings& settings) {
   const std::optional<ALuint> buffer = BufferOf(sound);
   if (!buffer) return std::nullopt;
-  const float level = sound.channels == 1 ? voicing.mono_level : 1.0f;
-  const std::optional<ALuint> source = SourceFor(*buffer, voicing, level);
+  const float level = sound.channels == 1 ? settings.mono_level : 1.0f;
+  const std::optional<ALuint> source = SourceFor(*buffer, settings, level);
   if (!source) {
     alDeleteBuffers(1, &*buffer);
     return std::nullopt;
@@ -87,7 +87,7 @@ void SoundSlot::Play(bool loop, double gain_factor) {
   alSourcePlay(source_);
 }
 
-void SoundSlot::SetRate(int32_t rate) {
+void SoundSlot::SetFrequency(int32_t rate) {
   if (rate <= 0) return;
   alSourcef(source_, AL_PITCH, static_cast<float>(static_cast<double>(rate) / written_rate_));
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "audio/slot_voicing.h"
+#include "audio/source_settings.h"
 #include "audio/wav_chunks.h"
 
 namespace lullbrook {
@@ -17,7 +17,7 @@ class SoundSlot {
  public:
   // Copies the samples; nothing when OpenAL cannot take them. The new slot is
   // silent and set to play at the sound's written rate.
-  static std::optional<SoundSlot> Load(const WavSound& sound, const SlotVoicing& voicing);
+  static std::optional<SoundSlot> Load(const WavSound& sound, const SourceSettings& settings);
 
   SoundSlot(SoundSlot&& other) noexcept;
   SoundSlot& operator=(SoundSlot&& other) = delete;
@@ -30,7 +30,7 @@ class SoundSlot {
   void Play(bool loop, double gain_factor);
   // Samples per second; pitch and speed change together from the current
   // position. Rates of 0 or below are ignored.
-  void SetRate(int32_t rate);
+  void SetFrequency(int32_t rate);
   // An amplitude factor, 1 for the written level.
   void SetGainFactor(double gain_factor);
   bool IsPlaying() const;

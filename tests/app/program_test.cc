@@ -74,7 +74,7 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     program_ = std::make_unique<Program>(
-        toolkit_, Program::Surroundings{
+        toolkit_, Program::Dependencies{
                       .open_audio = [] { return AudioOutput::OpenLoopback(kRate); },
                       .open_address = [this](std::string_view a) { addresses_.emplace_back(a); }});
     ASSERT_TRUE(program_->StartUp());

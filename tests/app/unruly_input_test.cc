@@ -78,7 +78,7 @@ class UnrulyInputTest : public ::testing::Test {
   void SetUp() override {
     // Noon: the alarm, if a key enables it for 06:30, waits for midnight.
     program_ = std::make_unique<Program>(
-        toolkit_, Program::Surroundings{
+        toolkit_, Program::Dependencies{
                       .open_audio = [] { return AudioOutput::OpenLoopback(kRate); },
                       .open_address = [this](std::string_view a) { addresses_.emplace_back(a); },
                       .local_time = &noon_});

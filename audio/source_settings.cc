@@ -1,4 +1,4 @@
-#include "audio/slot_voicing.h"
+#include "audio/source_settings.h"
 
 #include <AL/alext.h>
 
@@ -35,12 +35,12 @@ ALint BestSincResampler() {
 }
 
 // The level a mono sample of 16384 reaches on the left channel, as a factor.
-float MonoCentreGain(const SlotVoicing& voicing, const MixerDevice& mixer) {
+float MonoCentreGain(const SourceSettings& settings, const MixerDevice& mixer) {
   std::array<int16_t, 64> constant;
   constant.fill(kMeasureSample);
   const WavSound sound{
       1, kMeasureRate, {reinterpret_cast<const uint8_t*>(constant.data()), sizeof(constant)}};
-  std::optional<SoundSlot> slot = SoundSlot::Load(sound, voicing);
+  std::optional<SoundSlot> slot = SoundSlot::Load(sound, settings);
   if (!slot) return 1.0f;
   slot->Play(true, 1.0);
   std::array<float, 2 * kMeasureFrames> stereo{};
@@ -50,18 +50,18 @@ float MonoCentreGain(const SlotVoicing& voicing, const MixerDevice& mixer) {
 
 }  // namespace
 
-SlotVoicing SlotVoicing::Measure() {
-  SlotVoicing voicing;
+SourceSettings SourceSettings::Measure() {
+  SourceSettings settings;
   const std::unique_ptr<MixerDevice> mixer =
       MixerDevice::OpenLoopback(ALC_FLOAT_SOFT, kMeasureRate);
-  if (!mixer) return voicing;
-  voicing.resampler = BestSincResampler();
-  const float centre_gain = MonoCentreGain(voicing, *mixer);
+  if (!mixer) return settings;
+  settings.resampler = BestSincResampler();
+  const float centre_gain = MonoCentreGain(settings, *mixer);
   // A measurement that makes no sense leaves the mono level alone.
   if (std::isfinite(centre_gain) && centre_gain > 0.1f && centre_gain <= 1.0f) {
-    voicing.mono_level = 1.0f / centre_gain;
+    settings.mono_level = 1.0f / centre_gain;
   }
-  return voicing;
+  return settings;
 }
 
 }  // namespace lullbrook

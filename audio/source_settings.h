@@ -7,7 +7,7 @@ namespace lullbrook {
 // How every slot's source is set up: the resampler that produces rates other
 // than the written one, and the level that brings a mono sound back to its
 // written level on both channels.
-struct SlotVoicing {
+struct SourceSettings {
   // Index for AL_SOURCE_RESAMPLER_SOFT; negative keeps the library's default.
   ALint resampler = -1;
   // OpenAL Soft pans a mono source to the centre, a few decibels down on each
@@ -18,7 +18,7 @@ struct SlotVoicing {
   // Picks the best sinc resampler the library offers and measures its centre
   // panning by mixing a constant mono sound on a private stereo loopback
   // device. Leaves no context current.
-  static SlotVoicing Measure();
+  static SourceSettings Measure();
 };
 
 }  // namespace lullbrook
