@@ -59,11 +59,11 @@ class Toolkit {
   Toolkit& operator=(const Toolkit&) = delete;
 
   // --- Windows -------------------------------------------------------------
-  // Opens a top-level window whose inner area is width x height device pixels
-  // (the frame is added outside), shows it at once, and centres its outer
-  // frame on the screen (never at a negative position; x and y are where it
-  // would go otherwise). False when the number is in use or no window could be
-  // made.
+  // Opens a top-level window whose inner area is inner.width x inner.height
+  // device pixels (the frame is added outside), shows it at once, and centres
+  // its outer frame on the screen (never at a negative position; inner.x and
+  // inner.y are where it would go otherwise). False when the number is in use
+  // or no window could be made.
   bool OpenWindow(WindowId window, Box inner, std::string_view title, WindowStyle style);
   bool IsWindowOpen(WindowId window) const;
   // Keys typed while `window` is active, or while any window is with
