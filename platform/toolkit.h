@@ -64,7 +64,8 @@ class Toolkit {
   // its outer frame on the screen (never at a negative position; inner.x and
   // inner.y are where it would go otherwise). False when the number is in use
   // or no window could be made.
-  bool OpenWindow(WindowId window, Box inner, std::string_view title, WindowStyle style);
+  [[nodiscard]] bool OpenWindow(WindowId window, Box inner, std::string_view title,
+                                WindowStyle style);
   bool IsWindowOpen(WindowId window) const;
   // Keys typed while `window` is active, or while any window is with
   // kEveryWindow, raise the close request of `closes`, as its close box does.
