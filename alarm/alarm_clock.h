@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/handles.h"
 #include "platform/local_time.h"
 #include "synth/sound_recipe.h"
 
@@ -13,16 +14,35 @@ namespace lullbrook {
 class AudioOutput;
 class Toolkit;
 
-// The one-shot alarm behind AlarmButton, HourSpin and MinuteSpin. It is Off,
-// Set (rings once the clock passes the target), Waiting for midnight (the
-// target had passed when it was enabled, so it waits for the clock to go
-// backwards), or Ringing (the beep loops in AlarmSound until the next click).
-// AlarmButton's text is part of the state: a click enables the alarm when the
-// button reads "Enable Alarm" and switches it off otherwise.
+// What the alarm owns: AlarmButton, HourSpin, MinuteSpin and the sound slot
+// the beep loops in.
+struct AlarmControls {
+  ControlId button;
+  ControlId hour;
+  ControlId minute;
+  SlotId sound;
+};
+
+// Where the alarm stands. AlarmButton reads "Enable Alarm" while it is Off,
+// "Disable Alarm" while it is Set or Waiting for midnight, and "ALARM" while
+// it is Ringing.
+enum class AlarmState {
+  kOff,
+  // Rings once the clock passes the target.
+  kSet,
+  // The target had passed when the alarm was enabled, so it waits for the
+  // clock to go backwards (the midnight wrap) before it can ring.
+  kWaitingForMidnight,
+  // The beep loops in AlarmSound until the next click.
+  kRinging,
+};
+
+// The one-shot alarm behind AlarmButton, HourSpin and MinuteSpin: a click
+// enables it while it is Off and switches it off otherwise.
 class AlarmClock {
  public:
   // `memory` is where the beep's sound buffer comes from.
-  AlarmClock(Toolkit& toolkit, AudioOutput& audio, LocalTime& local_time,
+  AlarmClock(Toolkit& toolkit, AudioOutput& audio, LocalTime& local_time, AlarmControls controls,
              std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
 
   // Runs for each click on AlarmButton.
@@ -32,6 +52,8 @@ class AlarmClock {
   // `shown` until then, before the new text is shown.
   void AlarmTick(std::string_view new_text, std::string_view shown);
 
+  AlarmState state() const { return state_; }
+
   AlarmClock(const AlarmClock&) = delete;
   AlarmClock& operator=(const AlarmClock&) = delete;
 
@@ -40,22 +62,28 @@ class AlarmClock {
   void SwitchOff();
   void Ring();
   // Builds the beep and starts it looping; false when its sound buffer could
-  // not be obtained, so that nothing was loaded.
+  // not be obtained, so that nothing was loaded. Notes whether the output
+  // took the beep.
   bool StartBeep();
   // The spin box's text, with a "0" put in front of a single character.
-  std::string SpinTextForTarget(int32_t spin_box) const;
+  std::string SpinTextForTarget(ControlId spin_box) const;
 
   Toolkit& toolkit_;
   AudioOutput& audio_;
   LocalTime& local_time_;
+  AlarmControls controls_;
   std::pmr::memory_resource* memory_;
   // The beep uses no randomness, but synthesis takes a noise source.
   NoiseSource noise_;
 
-  int32_t alarm_enabled_ = 0;
-  uint8_t alarm_armed_ = 1;
-  uint8_t alarm_sound_loaded_ = 0;
-  std::string alarm_target_;
+  AlarmState state_ = AlarmState::kOff;
+  // The target as the fire test reads it: the hour text, the minute text and
+  // "00" read at the last enabling as a clock number, 63000 for 06:30. The
+  // fields' texts are taken as they are, so it may name no time of day at all
+  // (an hour of 123 gives a target the clock never passes).
+  int64_t ring_after_ = 0;
+  // The beep is loaded in AlarmSound.
+  bool beep_loaded_ = false;
   // Ringing, but the beep's buffer could not be had: every later changed tick
   // tries again, so a passing memory shortage does not leave the alarm mute.
   bool beep_pending_ = false;

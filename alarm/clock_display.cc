@@ -4,20 +4,20 @@
 
 #include "alarm/alarm_clock.h"
 #include "alarm/clock_string.h"
-#include "app/numbering.h"
 #include "platform/toolkit.h"
 
 namespace lullbrook {
 
-ClockDisplay::ClockDisplay(Toolkit& toolkit, LocalTime& local_time, AlarmClock& alarm)
-    : toolkit_(toolkit), local_time_(local_time), alarm_(alarm) {}
+ClockDisplay::ClockDisplay(Toolkit& toolkit, LocalTime& local_time, AlarmClock& alarm,
+                           ControlId clock_text)
+    : toolkit_(toolkit), local_time_(local_time), alarm_(alarm), clock_text_(clock_text) {}
 
 void ClockDisplay::ClockTick() {
   const std::string new_text = ReadClockString(local_time_);
-  const std::string shown = toolkit_.ControlText(kClockText);
+  const std::string shown = toolkit_.ControlText(clock_text_);
   if (new_text == shown) return;
   alarm_.AlarmTick(new_text, shown);
-  toolkit_.SetControlText(kClockText, new_text);
+  toolkit_.SetControlText(clock_text_, new_text);
 }
 
 }  // namespace lullbrook

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/handles.h"
 #include "platform/local_time.h"
 
 namespace lullbrook {
@@ -12,7 +13,8 @@ class Toolkit;
 // text changes.
 class ClockDisplay {
  public:
-  ClockDisplay(Toolkit& toolkit, LocalTime& local_time, AlarmClock& alarm);
+  // `clock_text` is the static text that shows the time.
+  ClockDisplay(Toolkit& toolkit, LocalTime& local_time, AlarmClock& alarm, ControlId clock_text);
 
   // Runs for each ClockTimer event, five times a second: when the second
   // shown has changed, the alarm steps with the new and the old text, then
@@ -23,6 +25,7 @@ class ClockDisplay {
   Toolkit& toolkit_;
   LocalTime& local_time_;
   AlarmClock& alarm_;
+  ControlId clock_text_;
 };
 
 }  // namespace lullbrook

@@ -51,6 +51,6 @@ int main(int argc, char** argv) {
   // box does, so the program ends the usual way, with code 0.
   const lullbrook::EndSignals end_signals(
       [&toolkit] { toolkit.RequestClose(lullbrook::kMainWindow); });
-  lullbrook::Program program(toolkit, lullbrook::Program::Surroundings::Machine());
+  lullbrook::Program program(toolkit, lullbrook::Program::Dependencies::Machine());
   return program.Run();
 }

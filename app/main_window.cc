@@ -6,8 +6,8 @@
 
 #include "app/numbering.h"
 #include "assets/picture_files.h"
-#include "desk/row_numbers.h"
-#include "desk/sound_catalogue.h"
+#include "rows/row_sliders.h"
+#include "rows/sound_catalogue.h"
 
 namespace lullbrook {
 namespace {
@@ -41,7 +41,7 @@ std::span<const uint8_t> BytesOf(const QByteArray& bytes) {
   return {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
 }
 
-void LoadPicture(Toolkit& toolkit, int32_t number, PictureName name) {
+void LoadPicture(Toolkit& toolkit, PictureId number, PictureName name) {
   toolkit.LoadPicture(number, BytesOf(PictureFileBytes(name)));
   toolkit.AddDoubleSizePicture(number, BytesOf(DoubleSizePictureFileBytes(name)));
 }
@@ -51,7 +51,7 @@ int32_t RowTop(int32_t row) { return (row - 1) * kBandHeight; }
 // Five controls look alike in every row, so each one's spoken name says which
 // row it belongs to: "Row 2 volume".
 void NameRowControls(Toolkit& toolkit, int32_t row) {
-  const std::pair<int32_t, std::string_view> kControls[] = {
+  const std::pair<ControlId, std::string_view> kControls[] = {
       {SoundChooser(row), "sound"}, {PlayButton(row), "play"},     {StopButton(row), "stop"},
       {RateSlider(row), "rate"},    {VolumeSlider(row), "volume"},
   };
@@ -89,8 +89,9 @@ void LoadFonts(Toolkit& toolkit) {
 }
 
 bool OpenMainWindow(Toolkit& toolkit) {
-  if (!toolkit.OpenWindow(kMainWindow, 0, 0, kMainWindowWidth, kMainWindowHeight, kMainWindowTitle,
-                          WindowStyle{.minimise_box = true})) {
+  if (!toolkit.OpenWindow(kMainWindow, {0, 0, kMainWindowWidth, kMainWindowHeight},
+                          kMainWindowTitle,
+                          WindowStyle{.minimise_box = true, .owns_message_boxes = true})) {
     return false;
   }
   toolkit.AddCloseShortcut(kMainWindow, "Ctrl+Q", kMainWindow, ShortcutReach::kEveryWindow);
@@ -100,20 +101,20 @@ bool OpenMainWindow(Toolkit& toolkit) {
 void CreateRowControls(Toolkit& toolkit) {
   for (int32_t row = 1; row <= kRowCount; ++row) {
     const int32_t y = RowTop(row);
-    toolkit.CreateDropDownList(SoundChooser(row), kChooserX, y, kChooserWidth, kBandHeight);
-    toolkit.CreateImageButton(PlayButton(row), kPlayX, y, kButtonWidth, kBandHeight, kPlayImage);
-    toolkit.CreateImageButton(StopButton(row), kStopX, y, kButtonWidth, kBandHeight, kStopImage);
-    toolkit.CreateTrackBar(RateSlider(row), kRateX, y, kSliderWidth, kBandHeight, kRateMinimum,
+    toolkit.CreateDropDownList(SoundChooser(row), {kChooserX, y, kChooserWidth, kBandHeight});
+    toolkit.CreateImageButton(PlayButton(row), {kPlayX, y, kButtonWidth, kBandHeight}, kPlayImage);
+    toolkit.CreateImageButton(StopButton(row), {kStopX, y, kButtonWidth, kBandHeight}, kStopImage);
+    toolkit.CreateTrackBar(RateSlider(row), {kRateX, y, kSliderWidth, kBandHeight}, kRateMinimum,
                            kRateMaximum);
     toolkit.SetControlState(RateSlider(row), kRateStart);
-    toolkit.CreateTrackBar(VolumeSlider(row), kVolumeX, y, kSliderWidth, kBandHeight,
+    toolkit.CreateTrackBar(VolumeSlider(row), {kVolumeX, y, kSliderWidth, kBandHeight},
                            kVolumeMinimum, kVolumeMaximum);
     toolkit.SetControlState(VolumeSlider(row), kVolumeStart);
     NameRowControls(toolkit, row);
     DescribeRowSliders(toolkit, row);
   }
-  toolkit.CreateStaticText(kRateLabel, kRateX, kRowsHeight, kSliderWidth, kBandHeight, "RATE");
-  toolkit.CreateStaticText(kVolumeLabel, kVolumeX, kRowsHeight, kSliderWidth, kBandHeight,
+  toolkit.CreateStaticText(kRateLabel, {kRateX, kRowsHeight, kSliderWidth, kBandHeight}, "RATE");
+  toolkit.CreateStaticText(kVolumeLabel, {kVolumeX, kRowsHeight, kSliderWidth, kBandHeight},
                            "VOLUME");
 }
 
@@ -129,28 +130,28 @@ void FillSoundChoosers(Toolkit& toolkit) {
 void CreateHelpAndAlarmButtons(Toolkit& toolkit) {
   const int32_t half = toolkit.InnerWidth(kMainWindow) / 2;
   const int32_t y = (kRowCount + 2) * kBandHeight;
-  toolkit.CreatePushButton(kHelpButton, half, y, half, kBandHeight, "Help/About ");
+  toolkit.CreatePushButton(kHelpButton, {half, y, half, kBandHeight}, "Help/About ");
   toolkit.SetControlAccessibleName(kHelpButton, "Help and about");
   toolkit.SetButtonShortcut(kHelpButton, "F1");
   // AlarmButton is spoken by its text, which tells whether the alarm rings.
-  toolkit.CreatePushButton(kAlarmButton, 0, y, half, kBandHeight, "Enable Alarm");
+  toolkit.CreatePushButton(kAlarmButton, {0, y, half, kBandHeight}, "Enable Alarm");
 }
 
 // Spoken by the time it shows, so a screen reader hears the clock itself.
 void CreateClockText(Toolkit& toolkit, std::string_view clock_text) {
-  toolkit.CreateStaticText(kClockText, kClockX, kRowsHeight, kClockWidth, 2 * kBandHeight,
+  toolkit.CreateStaticText(kClockText, {kClockX, kRowsHeight, kClockWidth, 2 * kBandHeight},
                            clock_text);
 }
 
 void CreateAlarmTimeControls(Toolkit& toolkit) {
   const int32_t spin_y = kRowsHeight;
   const int32_t label_y = kRowsHeight + kBandHeight;
-  toolkit.CreateSpinBox(kHourSpin, 0, spin_y, kSpinWidth, kBandHeight, 0, 23);
-  toolkit.CreateSpinBox(kMinuteSpin, kSpinWidth, spin_y, kSpinWidth, kBandHeight, 0, 59);
+  toolkit.CreateSpinBox(kHourSpin, {0, spin_y, kSpinWidth, kBandHeight}, 0, 23);
+  toolkit.CreateSpinBox(kMinuteSpin, {kSpinWidth, spin_y, kSpinWidth, kBandHeight}, 0, 59);
   toolkit.SetControlAccessibleName(kHourSpin, "Alarm hour");
   toolkit.SetControlAccessibleName(kMinuteSpin, "Alarm minute");
-  toolkit.CreateStaticText(kHourLabel, 0, label_y, kSpinWidth, kBandHeight, "HOUR");
-  toolkit.CreateStaticText(kMinuteLabel, kSpinWidth, label_y, kSpinWidth, kBandHeight, "MINUTE");
+  toolkit.CreateStaticText(kHourLabel, {0, label_y, kSpinWidth, kBandHeight}, "HOUR");
+  toolkit.CreateStaticText(kMinuteLabel, {kSpinWidth, label_y, kSpinWidth, kBandHeight}, "MINUTE");
   toolkit.SetControlState(kHourSpin, 6);
   toolkit.SetControlState(kMinuteSpin, 30);
 }
@@ -159,7 +160,7 @@ void CreateTermsNotice(Toolkit& toolkit) {
   const int32_t width = toolkit.InnerWidth(kMainWindow);
   const int32_t height = toolkit.InnerHeight(kMainWindow);
   // The box reaches below the inner area; its one line stays inside.
-  toolkit.CreateStaticText(kTermsNotice, 0, height - kTermsNoticeRise, width, kTermsNoticeHeight,
+  toolkit.CreateStaticText(kTermsNotice, {0, height - kTermsNoticeRise, width, kTermsNoticeHeight},
                            kTermsNoticeText);
 }
 

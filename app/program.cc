@@ -12,14 +12,14 @@ constexpr int32_t kClockPeriodMs = 200;
 
 }  // namespace
 
-Program::Surroundings Program::Surroundings::Machine() {
+Program::Dependencies Program::Dependencies::Machine() {
   return {.open_audio = &AudioOutput::OpenAudio, .open_address = &OpenAddressWithDesktop};
 }
 
-Program::Program(Toolkit& toolkit, Surroundings surroundings)
+Program::Program(Toolkit& toolkit, Dependencies dependencies)
     : toolkit_(toolkit),
-      surroundings_(std::move(surroundings)),
-      help_(toolkit, surroundings_.open_address) {}
+      dependencies_(std::move(dependencies)),
+      help_(toolkit, kHelpWindowHandles, dependencies_.open_address) {}
 
 int Program::Run() {
   if (StartUp()) RunEventLoop();
@@ -30,24 +30,25 @@ int Program::Run() {
 bool Program::StartUp() {
   LoadPictures(toolkit_);
   LoadFonts(toolkit_);
-  quit_requested_ = 0;
+  quit_requested_ = false;
   if (!OpenMainWindow(toolkit_)) return false;
   CreateRowControls(toolkit_);
   FillSoundChoosers(toolkit_);
   CreateHelpAndAlarmButtons(toolkit_);
-  CreateClockText(toolkit_, ReadClockString(*surroundings_.local_time));
+  CreateClockText(toolkit_, ReadClockString(*dependencies_.local_time));
   toolkit_.AddTimer(kMainWindow, kClockTimer, kClockPeriodMs);
   CreateAlarmTimeControls(toolkit_);
   CreateTermsNotice(toolkit_);
   SetMainWindowFonts(toolkit_);
-  audio_ = surroundings_.open_audio();
+  audio_ = dependencies_.open_audio();
   if (audio_ == nullptr) {
     toolkit_.ShowMessageBox("Error", "No sound available");
     return false;
   }
-  rows_ = std::make_unique<SoundRows>(toolkit_, *audio_, noise_);
-  alarm_ = std::make_unique<AlarmClock>(toolkit_, *audio_, *surroundings_.local_time);
-  clock_ = std::make_unique<ClockDisplay>(toolkit_, *surroundings_.local_time, *alarm_);
+  rows_ = std::make_unique<SoundRows>(toolkit_, *audio_, noise_, kRowControls, kPlayPictures);
+  alarm_ =
+      std::make_unique<AlarmClock>(toolkit_, *audio_, *dependencies_.local_time, kAlarmControls);
+  clock_ = std::make_unique<ClockDisplay>(toolkit_, *dependencies_.local_time, *alarm_, kClockText);
   // A warning left open at bedtime must not hold up the clock or the alarm.
   toolkit_.HandleTimersWhileBoxIsUp([this](const ToolkitEvent& event) { HandleEvent(event); });
   return true;
@@ -58,16 +59,16 @@ bool Program::HandleNextEvent() { return HandleEvent(toolkit_.WaitForEvent()); }
 bool Program::HandleEvent(const ToolkitEvent& event) {
   switch (event.kind) {
     case EventKind::kControl:
-      RouteControlEvent(event.number);
+      RouteControlEvent(event.control());
       break;
     case EventKind::kCloseRequest:
       RouteCloseRequest(event.window);
       break;
     case EventKind::kTimer:
-      RouteTimerEvent(event.number);
+      RouteTimerEvent(event.timer());
       break;
   }
-  return quit_requested_ == 0;
+  return !quit_requested_;
 }
 
 void Program::RunEventLoop() {
@@ -84,19 +85,19 @@ void Program::End() {
   toolkit_.ReleaseEverything();
 }
 
-void Program::RouteControlEvent(int32_t control) {
+void Program::RouteControlEvent(ControlId control) {
   // The rows are always asked first.
   if (rows_->RowEvent(control)) return;
   if (control == kHelpButton) help_.HelpToggle();
   if (control == kAlarmButton) alarm_->AlarmButtonClick();
 }
 
-void Program::RouteCloseRequest(int32_t window) {
+void Program::RouteCloseRequest(WindowId window) {
   if (window == kHelpWindow) help_.HelpToggle();
-  if (window == kMainWindow) quit_requested_ = 1;
+  if (window == kMainWindow) quit_requested_ = true;
 }
 
-void Program::RouteTimerEvent(int32_t timer) {
+void Program::RouteTimerEvent(TimerId timer) {
   if (timer != kClockTimer) return;
   clock_->ClockTick();
   audio_->KeepSounding();

@@ -6,11 +6,11 @@
 
 #include "alarm/alarm_clock.h"
 #include "alarm/clock_display.h"
-#include "desk/audio_output.h"
-#include "desk/sound_rows.h"
+#include "audio/audio_output.h"
 #include "help/help_window.h"
 #include "platform/local_time.h"
 #include "platform/toolkit.h"
+#include "rows/sound_rows.h"
 #include "synth/sound_recipe.h"
 
 namespace lullbrook {
@@ -22,16 +22,16 @@ class Program {
   // What the program reaches outside itself. The program uses the machine's;
   // tests put a loopback mixer (or no sound at all), a recorder of web
   // addresses and a clock of their own in their place.
-  struct Surroundings {
+  struct Dependencies {
     // Opens the audio output; null when no sound can be played.
     std::function<std::unique_ptr<AudioOutput>()> open_audio;
     HelpWindow::AddressOpener open_address;
     LocalTime* local_time = &LocalTime::Machine();
 
-    static Surroundings Machine();
+    static Dependencies Machine();
   };
 
-  Program(Toolkit& toolkit, Surroundings surroundings);
+  Program(Toolkit& toolkit, Dependencies dependencies);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -58,19 +58,19 @@ class Program {
   const SoundRows* rows() const { return rows_.get(); }
 
  private:
-  void RouteControlEvent(int32_t control);
-  void RouteCloseRequest(int32_t window);
-  void RouteTimerEvent(int32_t timer);
+  void RouteControlEvent(ControlId control);
+  void RouteCloseRequest(WindowId window);
+  void RouteTimerEvent(TimerId timer);
 
   Toolkit& toolkit_;
-  Surroundings surroundings_;
+  Dependencies dependencies_;
   HelpWindow help_;
   std::unique_ptr<AudioOutput> audio_;
   NoiseSource noise_;
   std::unique_ptr<SoundRows> rows_;
   std::unique_ptr<AlarmClock> alarm_;
   std::unique_ptr<ClockDisplay> clock_;
-  uint8_t quit_requested_ = 0;
+  bool quit_requested_ = false;
 };
 
 }  // namespace lullbrook

@@ -10,7 +10,7 @@
 #include "alarm/clock_string.h"
 #include "app/main_window.h"
 #include "app/numbering.h"
-#include "desk/audio_output.h"
+#include "audio/audio_output.h"
 #include "platform/toolkit.h"
 #include "tests/support/settable_local_time.h"
 
@@ -30,8 +30,8 @@ struct AlarmDesk {
   SettableLocalTime clock;
   Toolkit toolkit;
   std::unique_ptr<AudioOutput> audio = AudioOutput::OpenLoopback();
-  AlarmClock alarm{toolkit, *audio, clock};
-  ClockDisplay display{toolkit, clock, alarm};
+  AlarmClock alarm{toolkit, *audio, clock, kAlarmControls};
+  ClockDisplay display{toolkit, clock, alarm, kClockText};
 };
 
 void BM_ReadClockStringFromTheMachine(benchmark::State& state) {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <vector>
 
-#include "desk/audio_output.h"
-#include "desk/sound_catalogue.h"
+#include "audio/audio_output.h"
+#include "rows/sound_catalogue.h"
 #include "synth/sound_recipe.h"
 
 namespace lullbrook {
@@ -36,11 +36,14 @@ void BM_MixSixLoopingSlots(benchmark::State& state) {
   const std::array<SoundRecipe, 6> recipes = {
       SoundCatalogue()[0].recipe, SoundCatalogue()[2].recipe, SoundCatalogue()[3].recipe,
       SoundCatalogue()[4].recipe, SoundCatalogue()[6].recipe, kAlarmBeepRecipe};
-  const std::array<int32_t, 6> slots = {40, 41, 42, 43, 44, 8};
+  const std::array<SlotId, 6> slots = {SlotId{40}, SlotId{41}, SlotId{42},
+                                       SlotId{43}, SlotId{44}, SlotId{8}};
   const std::array<int32_t, 6> rates = {44100, 22000, 100000, 88200, 100, 30000};
   for (size_t i = 0; i < slots.size(); ++i) {
-    output->LoadSlot(slots[i], Synthesize(recipes[i]).Image());
-    output->PlaySlot(slots[i], 1, 80);
+    if (!output->LoadSlot(slots[i], Synthesize(recipes[i]).Image())) {
+      return state.SkipWithError("a sound was refused");
+    }
+    output->PlaySlot(slots[i], Looping::kForever, 80);
     output->SetSlotFrequency(slots[i], rates[i]);
   }
   const int32_t seconds = static_cast<int32_t>(state.range(0));
@@ -82,17 +85,17 @@ void BM_LoadFiveBrownNoiseRows(benchmark::State& state) {
   std::unique_ptr<AudioOutput> output = AudioOutput::OpenLoopback(kRate);
   if (!output) return state.SkipWithError("no loopback device");
   const SynthesizedSound brown = Synthesize(SoundCatalogue()[0].recipe);
-  const std::array<int32_t, 5> slots = {40, 41, 42, 43, 44};
+  const std::array<SlotId, 5> slots = {SlotId{40}, SlotId{41}, SlotId{42}, SlotId{43}, SlotId{44}};
   int64_t heap_growth = 0;
   int64_t first_resident_growth = -1;
   for (auto _ : state) {
     const int64_t heap_before = HeapBytesInUse();
     const int64_t resident_before = ResidentBytes();
-    for (int32_t slot : slots) output->LoadSlot(slot, brown.Image());
+    for (SlotId slot : slots) benchmark::DoNotOptimize(output->LoadSlot(slot, brown.Image()));
     state.PauseTiming();
     heap_growth += HeapBytesInUse() - heap_before;
     if (first_resident_growth < 0) first_resident_growth = ResidentBytes() - resident_before;
-    for (int32_t slot : slots) output->FreeSlot(slot);
+    for (SlotId slot : slots) output->FreeSlot(slot);
     state.ResumeTiming();
   }
   const double loads = static_cast<double>(slots.size());

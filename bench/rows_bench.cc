@@ -6,9 +6,10 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "desk/audio_output.h"
-#include "desk/sound_rows.h"
+#include "app/numbering.h"
+#include "audio/audio_output.h"
 #include "platform/toolkit.h"
+#include "rows/sound_rows.h"
 
 namespace lullbrook {
 namespace {
@@ -24,7 +25,7 @@ struct Desk {
   Toolkit toolkit;
   std::unique_ptr<AudioOutput> audio = AudioOutput::OpenLoopback();
   NoiseSource noise;
-  SoundRows rows{toolkit, *audio, noise};
+  SoundRows rows{toolkit, *audio, noise, kRowControls, kPlayPictures};
 };
 
 void BM_PlayPressed(benchmark::State& state, const char* entry) {

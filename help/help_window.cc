@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/numbering.h"
 #include "help/help_text.h"
 
 namespace lullbrook {
@@ -21,13 +20,13 @@ constexpr Colour kBackground{254, 254, 254};
 
 }  // namespace
 
-HelpWindow::HelpWindow(Toolkit& toolkit, AddressOpener open_address)
-    : toolkit_(toolkit), open_address_(std::move(open_address)) {}
+HelpWindow::HelpWindow(Toolkit& toolkit, HelpWindowHandles handles, AddressOpener open_address)
+    : toolkit_(toolkit), handles_(handles), open_address_(std::move(open_address)) {}
 
 void HelpWindow::HelpToggle() {
-  if (toolkit_.IsWindowOpen(kHelpWindow)) {
+  if (toolkit_.IsWindowOpen(handles_.window)) {
     // Closing drops the picture's click binding along with the window.
-    toolkit_.CloseWindow(kHelpWindow);
+    toolkit_.CloseWindow(handles_.window);
     return;
   }
   Open();
@@ -38,32 +37,34 @@ void HelpWindow::AboutClick() { open_address_(kMakerAddress); }
 void HelpWindow::Open() {
   // Without the window its controls would land in the main window, which
   // is still open; better to show no help at all.
-  if (!toolkit_.OpenWindow(kHelpWindow, 0, 0, kInnerWidth, kInnerHeight, "Help", WindowStyle{})) {
+  if (!toolkit_.OpenWindow(handles_.window, {0, 0, kInnerWidth, kInnerHeight}, "Help",
+                           WindowStyle{})) {
     return;
   }
-  toolkit_.AddCloseShortcut(kHelpWindow, "Escape", kHelpWindow);
-  toolkit_.AddCloseShortcut(kHelpWindow, "Ctrl+W", kHelpWindow);
+  toolkit_.AddCloseShortcut(handles_.window, "Escape", handles_.window);
+  toolkit_.AddCloseShortcut(handles_.window, "Ctrl+W", handles_.window);
   CreateHelpEditor();
   CreateAboutPicture();
-  toolkit_.SetBackgroundColour(kHelpWindow, kBackground);
-  toolkit_.BindLeftClick(kAboutPicture, [this] { AboutClick(); });
+  toolkit_.SetBackgroundColour(handles_.window, kBackground);
+  toolkit_.BindLeftClick(handles_.about_picture, [this] { AboutClick(); });
 }
 
 void HelpWindow::CreateHelpEditor() {
-  toolkit_.CreateTextView(kHelpEditor, 0, 0, kEditorWidth, kInnerHeight);
-  toolkit_.SetControlAccessibleName(kHelpEditor, "Help text");
-  toolkit_.FocusControl(kHelpEditor);
-  if (toolkit_.IsFontLoaded(kSmallFont)) toolkit_.SetControlFont(kHelpEditor, kSmallFont);
+  toolkit_.CreateTextView(handles_.editor, {0, 0, kEditorWidth, kInnerHeight});
+  toolkit_.SetControlAccessibleName(handles_.editor, "Help text");
+  toolkit_.FocusControl(handles_.editor);
+  if (toolkit_.IsFontLoaded(handles_.font)) toolkit_.SetControlFont(handles_.editor, handles_.font);
   // The text goes in first and the header line before it, so the view reads
   // from the header line down.
-  toolkit_.InsertTextAtFirstLine(kHelpEditor, ShownHelpText());
-  toolkit_.InsertTextAtFirstLine(kHelpEditor, HelpHeaderLine());
+  toolkit_.InsertTextAtFirstLine(handles_.editor, ShownHelpText());
+  toolkit_.InsertTextAtFirstLine(handles_.editor, HelpHeaderLine());
 }
 
 void HelpWindow::CreateAboutPicture() {
-  toolkit_.CreateImageView(kAboutPicture, kPictureX, kPictureY, kPictureWidth, kInnerHeight,
-                           kAboutImage);
-  toolkit_.SetControlAccessibleName(kAboutPicture, "About picture");
+  toolkit_.CreateImageView(handles_.about_picture,
+                           {kPictureX, kPictureY, kPictureWidth, kInnerHeight},
+                           handles_.about_image);
+  toolkit_.SetControlAccessibleName(handles_.about_picture, "About picture");
 }
 
 }  // namespace lullbrook

@@ -7,6 +7,16 @@
 
 namespace lullbrook {
 
+// What the Help/About window owns: its window, the text view and the About
+// picture's view, and what it shows there, looked up on every opening.
+struct HelpWindowHandles {
+  WindowId window;
+  ControlId editor;
+  ControlId about_picture;
+  PictureId about_image;
+  FontId font;  // for the text, when it loaded
+};
+
 // The Help/About window: the help text beside the About picture, whose click
 // opens the maker's web address. It is built anew on every opening and keeps
 // nothing between openings; the toolkit owns the window while it is open.
@@ -15,9 +25,9 @@ class HelpWindow {
   // Asks the desktop to open a web address; tests put a recorder in its place.
   using AddressOpener = std::function<void(std::string_view address)>;
 
-  // `toolkit` must outlive this object; SmallFont and AboutImage are looked
-  // up in it on every opening.
-  HelpWindow(Toolkit& toolkit, AddressOpener open_address);
+  // `toolkit` must outlive this object; the font and the About image are
+  // looked up in it on every opening.
+  HelpWindow(Toolkit& toolkit, HelpWindowHandles handles, AddressOpener open_address);
 
   // HelpToggle: closes the window when it is open, otherwise opens it with
   // the top of the text in view. The event loop calls it for the Help button
@@ -34,6 +44,7 @@ class HelpWindow {
   void CreateAboutPicture();
 
   Toolkit& toolkit_;
+  HelpWindowHandles handles_;
   AddressOpener open_address_;
 };
 

@@ -21,7 +21,7 @@ std::optional<ToolkitEvent> EventQueue::Take() {
   return event;
 }
 
-void EventQueue::DropWindow(int32_t window) {
+void EventQueue::DropWindow(WindowId window) {
   std::erase_if(events_, [window](const ToolkitEvent& event) { return event.window == window; });
 }
 

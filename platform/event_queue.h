@@ -25,7 +25,7 @@ class EventQueue {
   void PushPress(const ToolkitEvent& event);
   std::optional<ToolkitEvent> Take();
   // Forgets the waiting events of a window that has been closed.
-  void DropWindow(int32_t window);
+  void DropWindow(WindowId window);
   void Clear() { events_.clear(); }
   bool IsEmpty() const { return events_.empty(); }
 

@@ -45,7 +45,7 @@ QString WithPlainLineBreaks(std::string_view text) {
   return ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-QByteArray BytesOf(std::span<const uint8_t> bytes) {
+QByteArray ToQByteArray(std::span<const uint8_t> bytes) {
   return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                     static_cast<qsizetype>(bytes.size()));
 }
@@ -67,7 +67,7 @@ class Toolkit::State {
  public:
   struct Control {
     QWidget* widget;  // owned by its window
-    int32_t window;
+    WindowId window;
   };
 
   State()
@@ -87,17 +87,17 @@ class Toolkit::State {
     if (waiting != nullptr) waiting->quit();
   }
 
-  std::optional<ToolkitEvent> ControlEventOf(int32_t control) const {
+  std::optional<ToolkitEvent> ControlEventOf(ControlId control) const {
     auto found = controls.find(control);
     if (found == controls.end()) return std::nullopt;
-    return ToolkitEvent{EventKind::kControl, found->second.window, control};
+    return ToolkitEvent{EventKind::kControl, found->second.window, control.value};
   }
 
-  void RaiseControlEvent(int32_t control) {
+  void RaiseControlEvent(ControlId control) {
     if (auto event = ControlEventOf(control)) Raise(*event);
   }
 
-  void RaisePress(int32_t control) {
+  void RaisePress(ControlId control) {
     if (auto event = ControlEventOf(control)) {
       queue.PushPress(*event);
       StopWaiting();
@@ -117,14 +117,14 @@ class Toolkit::State {
       auto handler = click_handlers.find(number);
       std::function<void()> run =
           handler != click_handlers.end() ? handler->second : std::function<void()>();
-      Raise({EventKind::kControl, control.window, number});
+      Raise({EventKind::kControl, control.window, number.value});
       if (run) run();
       return;
     }
   }
 
   // The window controls go into: the one opened last that is still open.
-  QWidget* CurrentWindow(int32_t* number) {
+  QWidget* CurrentWindow(WindowId* number) {
     for (auto it = open_order.rbegin(); it != open_order.rend(); ++it) {
       auto found = windows.find(*it);
       if (found != windows.end()) {
@@ -136,35 +136,36 @@ class Toolkit::State {
   }
 
   template <typename Widget, typename... Args>
-  Widget* Place(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
-                Args&&... args) {
-    int32_t window = -1;
+  Widget* Place(ControlId control, Box box, Args&&... args) {
+    WindowId window{-1};
     QWidget* parent = CurrentWindow(&window);
     if (parent == nullptr || controls.contains(control)) return nullptr;
     auto* widget = new Widget(std::forward<Args>(args)..., parent);
-    widget->setGeometry(x, y, width, height);
+    widget->setGeometry(box.x, box.y, box.width, box.height);
     widget->show();
     controls[control] = Control{widget, window};
     return widget;
   }
 
   template <typename Widget>
-  Widget* Find(int32_t control) const {
+  Widget* Find(ControlId control) const {
     auto found = controls.find(control);
     return found == controls.end() ? nullptr : qobject_cast<Widget*>(found->second.widget);
   }
 
-  const lullbrook::Picture* FindPicture(int32_t picture) const {
+  const lullbrook::Picture* FindPicture(PictureId picture) const {
     auto found = pictures.find(picture);
     return found == pictures.end() ? nullptr : &found->second;
   }
 
-  std::map<int32_t, std::unique_ptr<Window>> windows;
-  std::vector<int32_t> open_order;
-  std::map<int32_t, Control> controls;
-  std::map<int32_t, std::function<void()>> click_handlers;
-  std::map<int32_t, QFont> fonts;
-  std::map<int32_t, lullbrook::Picture> pictures;
+  std::map<WindowId, std::unique_ptr<Window>> windows;
+  std::vector<WindowId> open_order;
+  // The window that owns message boxes, when one was opened to.
+  std::optional<WindowId> box_owner;
+  std::map<ControlId, Control> controls;
+  std::map<ControlId, std::function<void()>> click_handlers;
+  std::map<FontId, QFont> fonts;
+  std::map<PictureId, lullbrook::Picture> pictures;
   EventQueue queue;
   QEventLoop* waiting = nullptr;
   QMessageBox* box_up = nullptr;
@@ -180,24 +181,24 @@ Toolkit::Toolkit() : state_(std::make_unique<State>()) {
 
 Toolkit::~Toolkit() { ReleaseEverything(); }
 
-bool Toolkit::OpenWindow(int32_t window, int32_t x, int32_t y, int32_t inner_width,
-                         int32_t inner_height, std::string_view title, WindowStyle style) {
+bool Toolkit::OpenWindow(WindowId window, Box inner, std::string_view title, WindowStyle style) {
   if (state_->windows.contains(window)) return false;
   auto widget = std::make_unique<Window>(nullptr, FlagsFor(style));
   widget->setWindowTitle(ToQString(title));
-  widget->setFixedSize(inner_width, inner_height);
-  widget->move(x, y);
+  widget->setFixedSize(inner.width, inner.height);
+  widget->move(inner.x, inner.y);
   state_->filter.WatchCloseRequests(widget.get());
   widget->show();
   CentreFrameOnScreen(widget.get());
   state_->open_order.push_back(window);
+  if (style.owns_message_boxes) state_->box_owner = window;
   state_->windows[window] = std::move(widget);
   return true;
 }
 
-bool Toolkit::IsWindowOpen(int32_t window) const { return state_->windows.contains(window); }
+bool Toolkit::IsWindowOpen(WindowId window) const { return state_->windows.contains(window); }
 
-void Toolkit::AddCloseShortcut(int32_t window, std::string_view keys, int32_t closes,
+void Toolkit::AddCloseShortcut(WindowId window, std::string_view keys, WindowId closes,
                                ShortcutReach reach) {
   QWidget* widget = WindowWidget(window);
   if (widget == nullptr) return;
@@ -206,14 +207,14 @@ void Toolkit::AddCloseShortcut(int32_t window, std::string_view keys, int32_t cl
   QObject::connect(shortcut, &QShortcut::activated, [this, closes] { RequestClose(closes); });
 }
 
-void Toolkit::RequestClose(int32_t window) {
+void Toolkit::RequestClose(WindowId window) {
   if (state_->box_up != nullptr) state_->box_up->done(QMessageBox::Ok);
   // The window's own close event, which the gesture filter turns into the
   // request and refuses.
   if (QWidget* widget = WindowWidget(window)) widget->close();
 }
 
-void Toolkit::CloseWindow(int32_t window) {
+void Toolkit::CloseWindow(WindowId window) {
   auto found = state_->windows.find(window);
   if (found == state_->windows.end()) return;
   for (auto it = state_->controls.begin(); it != state_->controls.end();) {
@@ -229,17 +230,17 @@ void Toolkit::CloseWindow(int32_t window) {
   state_->queue.DropWindow(window);
 }
 
-int32_t Toolkit::InnerWidth(int32_t window) const {
+int32_t Toolkit::InnerWidth(WindowId window) const {
   QWidget* widget = WindowWidget(window);
   return widget == nullptr ? 0 : widget->width();
 }
 
-int32_t Toolkit::InnerHeight(int32_t window) const {
+int32_t Toolkit::InnerHeight(WindowId window) const {
   QWidget* widget = WindowWidget(window);
   return widget == nullptr ? 0 : widget->height();
 }
 
-void Toolkit::SetBackgroundColour(int32_t window, Colour colour) {
+void Toolkit::SetBackgroundColour(WindowId window, Colour colour) {
   auto found = state_->windows.find(window);
   if (found == state_->windows.end()) return;
   found->second->SetBackground(QColor(colour.red, colour.green, colour.blue));
@@ -249,7 +250,7 @@ bool Toolkit::SetApplicationIcon(std::span<const uint8_t> icon_file,
                                  std::span<const uint8_t> double_size_icon_file) {
   QIcon icon;
   for (const auto file : {icon_file, double_size_icon_file}) {
-    QByteArray bytes = BytesOf(file);
+    QByteArray bytes = ToQByteArray(file);
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer, "ico");
     for (int i = 0; i < reader.imageCount(); ++i) {
@@ -267,9 +268,8 @@ void Toolkit::SetDesktopEntryName(std::string_view name) {
   QGuiApplication::setDesktopFileName(ToQString(name));
 }
 
-void Toolkit::CreateDropDownList(int32_t control, int32_t x, int32_t y, int32_t width,
-                                 int32_t height) {
-  auto* list = state_->Place<QComboBox>(control, x, y, width, height);
+void Toolkit::CreateDropDownList(ControlId control, Box box) {
+  auto* list = state_->Place<QComboBox>(control, box);
   if (list == nullptr) return;
   list->setEditable(false);
   list->setMaxVisibleItems(32);
@@ -277,24 +277,22 @@ void Toolkit::CreateDropDownList(int32_t control, int32_t x, int32_t y, int32_t 
                    [this, control] { state_->RaiseControlEvent(control); });
 }
 
-void Toolkit::AppendListEntry(int32_t control, std::string_view text) {
+void Toolkit::AppendListEntry(ControlId control, std::string_view text) {
   auto* list = state_->Find<QComboBox>(control);
   if (list == nullptr) return;
   const QSignalBlocker quiet(list);
   list->addItem(ToQString(text));
 }
 
-void Toolkit::CreateImageButton(int32_t control, int32_t x, int32_t y, int32_t width,
-                                int32_t height, int32_t picture) {
-  auto* button = state_->Place<ImageButton>(control, x, y, width, height);
+void Toolkit::CreateImageButton(ControlId control, Box box, PictureId picture) {
+  auto* button = state_->Place<ImageButton>(control, box);
   if (button == nullptr) return;
   QObject::connect(button, &QPushButton::clicked, [this, control] { state_->RaisePress(control); });
   SetButtonPicture(control, picture);
 }
 
-void Toolkit::CreateTrackBar(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
-                             int32_t minimum, int32_t maximum) {
-  auto* slider = state_->Place<TrackBar>(control, x, y, width, height, Qt::Horizontal);
+void Toolkit::CreateTrackBar(ControlId control, Box box, int32_t minimum, int32_t maximum) {
+  auto* slider = state_->Place<TrackBar>(control, box, Qt::Horizontal);
   if (slider == nullptr) return;
   slider->setRange(minimum, maximum);
   auto raise = [this, control] { state_->RaiseControlEvent(control); };
@@ -302,24 +300,21 @@ void Toolkit::CreateTrackBar(int32_t control, int32_t x, int32_t y, int32_t widt
   QObject::connect(slider, &QSlider::sliderReleased, raise);
 }
 
-void Toolkit::CreateStaticText(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
-                               std::string_view text) {
-  auto* label = state_->Place<QLabel>(control, x, y, width, height, ToQString(text));
+void Toolkit::CreateStaticText(ControlId control, Box box, std::string_view text) {
+  auto* label = state_->Place<QLabel>(control, box, ToQString(text));
   if (label == nullptr) return;
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   label->setWordWrap(true);
 }
 
-void Toolkit::CreatePushButton(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
-                               std::string_view text) {
-  auto* button = state_->Place<PushButton>(control, x, y, width, height, ToQString(text));
+void Toolkit::CreatePushButton(ControlId control, Box box, std::string_view text) {
+  auto* button = state_->Place<PushButton>(control, box, ToQString(text));
   if (button == nullptr) return;
   QObject::connect(button, &QPushButton::clicked, [this, control] { state_->RaisePress(control); });
 }
 
-void Toolkit::CreateSpinBox(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
-                            int32_t minimum, int32_t maximum) {
-  auto* spin = state_->Place<QSpinBox>(control, x, y, width, height);
+void Toolkit::CreateSpinBox(ControlId control, Box box, int32_t minimum, int32_t maximum) {
+  auto* spin = state_->Place<QSpinBox>(control, box);
   if (spin == nullptr) return;
   const QSignalBlocker quiet(spin);
   // ASCII digits in every locale: the alarm reads the field's text as a
@@ -331,15 +326,15 @@ void Toolkit::CreateSpinBox(int32_t control, int32_t x, int32_t y, int32_t width
                    [this, control] { state_->RaiseControlEvent(control); });
 }
 
-void Toolkit::CreateTextView(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height) {
-  auto* view = state_->Place<QPlainTextEdit>(control, x, y, width, height);
+void Toolkit::CreateTextView(ControlId control, Box box) {
+  auto* view = state_->Place<QPlainTextEdit>(control, box);
   if (view == nullptr) return;
   view->setReadOnly(true);
   view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
-void Toolkit::InsertTextAtFirstLine(int32_t control, std::string_view text) {
+void Toolkit::InsertTextAtFirstLine(ControlId control, std::string_view text) {
   auto* view = state_->Find<QPlainTextEdit>(control);
   if (view == nullptr) return;
   const QSignalBlocker quiet(view);
@@ -353,9 +348,8 @@ void Toolkit::InsertTextAtFirstLine(int32_t control, std::string_view text) {
   view->moveCursor(QTextCursor::Start);
 }
 
-void Toolkit::CreateImageView(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
-                              int32_t picture) {
-  auto* view = state_->Place<QLabel>(control, x, y, width, height);
+void Toolkit::CreateImageView(ControlId control, Box box, PictureId picture) {
+  auto* view = state_->Place<QLabel>(control, box);
   if (view == nullptr) return;
   view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   if (const Picture* shown = state_->FindPicture(picture)) {
@@ -365,12 +359,12 @@ void Toolkit::CreateImageView(int32_t control, int32_t x, int32_t y, int32_t wid
   state_->filter.WatchLeftClicks(view);
 }
 
-void Toolkit::BindLeftClick(int32_t control, std::function<void()> handler) {
+void Toolkit::BindLeftClick(ControlId control, std::function<void()> handler) {
   if (state_->Find<QLabel>(control) == nullptr) return;
   state_->click_handlers[control] = std::move(handler);
 }
 
-std::string Toolkit::ControlText(int32_t control) const {
+std::string Toolkit::ControlText(ControlId control) const {
   QString text;
   if (auto* list = state_->Find<QComboBox>(control)) {
     text = list->currentText();
@@ -386,7 +380,7 @@ std::string Toolkit::ControlText(int32_t control) const {
   return text.toStdString();
 }
 
-void Toolkit::SetControlText(int32_t control, std::string_view text) {
+void Toolkit::SetControlText(ControlId control, std::string_view text) {
   auto found = state_->controls.find(control);
   if (found == state_->controls.end()) return;
   const QSignalBlocker quiet(found->second.widget);
@@ -405,13 +399,13 @@ void Toolkit::SetControlText(int32_t control, std::string_view text) {
   }
 }
 
-int32_t Toolkit::ControlState(int32_t control) const {
+int32_t Toolkit::ControlState(ControlId control) const {
   if (auto* slider = state_->Find<QSlider>(control)) return slider->value();
   if (auto* spin = state_->Find<QSpinBox>(control)) return spin->value();
   return 0;
 }
 
-void Toolkit::SetControlState(int32_t control, int32_t value) {
+void Toolkit::SetControlState(ControlId control, int32_t value) {
   if (auto* slider = state_->Find<QSlider>(control)) {
     const QSignalBlocker quiet(slider);
     slider->setValue(value);
@@ -421,11 +415,11 @@ void Toolkit::SetControlState(int32_t control, int32_t value) {
   }
 }
 
-void Toolkit::EnableControl(int32_t control, bool enabled) {
+void Toolkit::EnableControl(ControlId control, bool enabled) {
   if (QWidget* widget = ControlWidget(control)) widget->setEnabled(enabled);
 }
 
-void Toolkit::SetButtonPicture(int32_t control, int32_t picture) {
+void Toolkit::SetButtonPicture(ControlId control, PictureId picture) {
   auto* button = dynamic_cast<ImageButton*>(ControlWidget(control));
   const Picture* shown = state_->FindPicture(picture);
   if (button == nullptr || shown == nullptr) return;
@@ -433,7 +427,7 @@ void Toolkit::SetButtonPicture(int32_t control, int32_t picture) {
   button->repaint();
 }
 
-void Toolkit::SetButtonShortcut(int32_t control, std::string_view keys) {
+void Toolkit::SetButtonShortcut(ControlId control, std::string_view keys) {
   auto* button = state_->Find<QPushButton>(control);
   if (button == nullptr) return;
   // Clicked at once, as by the mouse; the button's own shortcut would animate
@@ -442,11 +436,11 @@ void Toolkit::SetButtonShortcut(int32_t control, std::string_view keys) {
   QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
 }
 
-void Toolkit::FocusControl(int32_t control) {
+void Toolkit::FocusControl(ControlId control) {
   if (QWidget* widget = ControlWidget(control)) widget->setFocus(Qt::OtherFocusReason);
 }
 
-void Toolkit::SetControlAccessibleName(int32_t control, std::string_view name) {
+void Toolkit::SetControlAccessibleName(ControlId control, std::string_view name) {
   QWidget* widget = ControlWidget(control);
   if (widget == nullptr) return;
   widget->setAccessibleName(ToQString(name));
@@ -457,12 +451,12 @@ void Toolkit::SetControlAccessibleName(int32_t control, std::string_view name) {
     widget->setAccessibleDescription(ToQString(name));
 }
 
-void Toolkit::DescribeTrackBarPosition(int32_t control,
+void Toolkit::DescribeTrackBarPosition(ControlId control,
                                        std::function<std::string(int32_t position)> words) {
   if (auto* bar = dynamic_cast<TrackBar*>(ControlWidget(control))) bar->Describe(std::move(words));
 }
 
-bool Toolkit::LoadFont(int32_t font, std::string_view face, int32_t points, bool bold) {
+bool Toolkit::LoadFont(FontId font, std::string_view face, int32_t points, bool bold) {
   if (face.empty() || points <= 0) return false;
   // The program names monospace faces of another desktop. Where the named face
   // is missing the program takes these stand-ins, in this order, itself rather
@@ -476,44 +470,47 @@ bool Toolkit::LoadFont(int32_t font, std::string_view face, int32_t points, bool
   return true;
 }
 
-bool Toolkit::IsFontLoaded(int32_t font) const { return state_->fonts.contains(font); }
+bool Toolkit::IsFontLoaded(FontId font) const { return state_->fonts.contains(font); }
 
-void Toolkit::SetControlFont(int32_t control, int32_t font) {
+void Toolkit::SetControlFont(ControlId control, FontId font) {
   auto found = state_->fonts.find(font);
   QWidget* widget = ControlWidget(control);
   if (found != state_->fonts.end() && widget != nullptr) widget->setFont(found->second);
 }
 
-bool Toolkit::LoadPicture(int32_t picture, std::span<const uint8_t> icon_file) {
+bool Toolkit::LoadPicture(PictureId picture, std::span<const uint8_t> icon_file) {
   QImage image;
-  if (!image.loadFromData(BytesOf(icon_file), "ICO")) return false;
+  if (!image.loadFromData(ToQByteArray(icon_file), "ICO")) return false;
   state_->pictures.insert_or_assign(picture, Picture(QPixmap::fromImage(image)));
   return true;
 }
 
-bool Toolkit::AddDoubleSizePicture(int32_t picture, std::span<const uint8_t> image_file) {
+bool Toolkit::AddDoubleSizePicture(PictureId picture, std::span<const uint8_t> image_file) {
   auto found = state_->pictures.find(picture);
   QImage image;
-  if (found == state_->pictures.end() || !image.loadFromData(BytesOf(image_file))) return false;
+  if (found == state_->pictures.end() || !image.loadFromData(ToQByteArray(image_file)))
+    return false;
   found->second.SetDoubleSize(QPixmap::fromImage(image));
   return true;
 }
 
-bool Toolkit::IsPictureLoaded(int32_t picture) const { return state_->pictures.contains(picture); }
+bool Toolkit::IsPictureLoaded(PictureId picture) const {
+  return state_->pictures.contains(picture);
+}
 
-void Toolkit::AddTimer(int32_t window, int32_t timer, int32_t period_ms) {
+void Toolkit::AddTimer(WindowId window, TimerId timer, int32_t period_ms) {
   QWidget* owner = WindowWidget(window);
   if (owner == nullptr) return;
   auto* clock = new QTimer(owner);  // stops and goes with its window
   QObject::connect(clock, &QTimer::timeout, [this, window, timer] {
-    state_->Raise({EventKind::kTimer, window, timer});
+    state_->Raise({EventKind::kTimer, window, timer.value});
   });
   clock->start(period_ms);
 }
 
 void Toolkit::ShowMessageBox(std::string_view title, std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, ToQString(title), WithPlainLineBreaks(text), QMessageBox::Ok,
-                  WindowWidget(0));
+                  state_->box_owner ? WindowWidget(*state_->box_owner) : nullptr);
   box.setTextFormat(Qt::PlainText);
   QMessageBox* const outer = std::exchange(state_->box_up, &box);
   box.exec();
@@ -548,17 +545,18 @@ void Toolkit::ReleaseEverything() {
   state_->controls.clear();
   state_->windows.clear();
   state_->open_order.clear();
+  state_->box_owner.reset();
   state_->pictures.clear();
   state_->fonts.clear();
   state_->queue.Clear();
 }
 
-QWidget* Toolkit::WindowWidget(int32_t window) const {
+QWidget* Toolkit::WindowWidget(WindowId window) const {
   auto found = state_->windows.find(window);
   return found == state_->windows.end() ? nullptr : found->second.get();
 }
 
-QWidget* Toolkit::ControlWidget(int32_t control) const {
+QWidget* Toolkit::ControlWidget(ControlId control) const {
   auto found = state_->controls.find(control);
   return found == state_->controls.end() ? nullptr : found->second.widget;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/handles.h"
 #include "platform/toolkit_event.h"
 
 class QWidget;
@@ -18,6 +19,8 @@ struct WindowStyle {
   // Every window has a title bar with the window menu and a close box, and a
   // fixed size; only the minimise box is optional.
   bool minimise_box = false;
+  // Message boxes are shown over this window while it is open.
+  bool owns_message_boxes = false;
 };
 
 enum class ShortcutReach { kItsWindow, kEveryWindow };
@@ -29,7 +32,8 @@ struct Colour {
 };
 
 // The rest of the program addresses windows, controls, pictures, fonts and
-// timers by small numbers; this layer keeps the numbers' Qt objects to itself.
+// timers by small numbers of distinct types (platform/handles.h); this layer
+// keeps the numbers' Qt objects to itself.
 //
 // Rules every operation keeps:
 // - Changes made by the program (setting a text, a position, a selection)
@@ -55,30 +59,30 @@ class Toolkit {
   Toolkit& operator=(const Toolkit&) = delete;
 
   // --- Windows -------------------------------------------------------------
-  // Opens a top-level window whose inner area is width x height device pixels
-  // (the frame is added outside), shows it at once, and centres its outer
-  // frame on the screen (never at a negative position; x and y are where it
-  // would go otherwise). False when the number is in use or no window could be
-  // made.
-  bool OpenWindow(int32_t window, int32_t x, int32_t y, int32_t inner_width, int32_t inner_height,
-                  std::string_view title, WindowStyle style);
-  bool IsWindowOpen(int32_t window) const;
+  // Opens a top-level window whose inner area is inner.width x inner.height
+  // device pixels (the frame is added outside), shows it at once, and centres
+  // its outer frame on the screen (never at a negative position; inner.x and
+  // inner.y are where it would go otherwise). False when the number is in use
+  // or no window could be made.
+  [[nodiscard]] bool OpenWindow(WindowId window, Box inner, std::string_view title,
+                                WindowStyle style);
+  bool IsWindowOpen(WindowId window) const;
   // Keys typed while `window` is active, or while any window is with
   // kEveryWindow, raise the close request of `closes`, as its close box does.
   // The keys are written as "Ctrl+W" or "Escape". Gone with `window`.
-  void AddCloseShortcut(int32_t window, std::string_view keys, int32_t closes,
+  void AddCloseShortcut(WindowId window, std::string_view keys, WindowId closes,
                         ShortcutReach reach = ShortcutReach::kItsWindow);
   // Raises the window's close request, as its close box does. A message box
   // up at the time is dismissed first, as its OK button would, so that the
   // request is taken at once.
-  void RequestClose(int32_t window);
+  void RequestClose(WindowId window);
   // Destroys the window and its controls at once; handlers bound to its
   // controls are dropped, and so are its events still waiting in the queue.
-  void CloseWindow(int32_t window);
-  int32_t InnerWidth(int32_t window) const;
-  int32_t InnerHeight(int32_t window) const;
+  void CloseWindow(WindowId window);
+  int32_t InnerWidth(WindowId window) const;
+  int32_t InnerHeight(WindowId window) const;
   // Paints the parts of the window that no control covers.
-  void SetBackgroundColour(int32_t window, Colour colour);
+  void SetBackgroundColour(WindowId window, Colour colour);
   // The icon every window shows, decoded from an icon file with one or more
   // sizes, and from a second file that holds them at twice the size for
   // screens of high pixel density. False when neither holds an icon.
@@ -92,92 +96,87 @@ class Toolkit {
   // Non-editable list; the closed box is exactly `height` high and the
   // dropped list shows every entry. Raises an event on each user change of
   // the selection (mouse, or arrow keys on the closed box).
-  void CreateDropDownList(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height);
-  void AppendListEntry(int32_t control, std::string_view text);
+  void CreateDropDownList(ControlId control, Box box);
+  void AppendListEntry(ControlId control, std::string_view text);
   // A push button whose face shows the picture centred; a click raises an
   // event, and so do Space, Return and Enter while it has the focus.
-  void CreateImageButton(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
-                         int32_t picture);
+  void CreateImageButton(ControlId control, Box box, PictureId picture);
   // Horizontal track bar; raises an event on every user step and once more
   // when a drag ends.
-  void CreateTrackBar(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
-                      int32_t minimum, int32_t maximum);
+  void CreateTrackBar(ControlId control, Box box, int32_t minimum, int32_t maximum);
   // Text centred horizontally, starting at the top of the box.
-  void CreateStaticText(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
-                        std::string_view text);
+  void CreateStaticText(ControlId control, Box box, std::string_view text);
   // Text centred on the button; raises events as an image button does.
-  void CreatePushButton(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
-                        std::string_view text);
+  void CreatePushButton(ControlId control, Box box, std::string_view text);
   // Editable field with right-aligned decimal digits and up/down arrows that
   // step by 1 within the range. Its changes raise events too. The field shows
   // and takes ASCII digits 0-9 whatever the locale.
-  void CreateSpinBox(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
-                     int32_t minimum, int32_t maximum);
+  void CreateSpinBox(ControlId control, Box box, int32_t minimum, int32_t maximum);
   // Read-only, word-wrapping, plain-text view with scroll bars when needed.
-  void CreateTextView(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height);
+  void CreateTextView(ControlId control, Box box);
   // If the view is empty the text becomes its whole content; otherwise the
   // text and one line break go before the first line. LF and CR LF both count
   // as one line break.
-  void InsertTextAtFirstLine(int32_t control, std::string_view text);
+  void InsertTextAtFirstLine(ControlId control, std::string_view text);
   // Shows the picture at its top left corner and takes the picture's size.
   // A left click raises a control event and runs the bound handler.
-  void CreateImageView(int32_t control, int32_t x, int32_t y, int32_t width, int32_t height,
-                       int32_t picture);
+  void CreateImageView(ControlId control, Box box, PictureId picture);
   // The handler runs at the moment of the left click, inside the toolkit's
   // event delivery. Binding again replaces the handler (so binding the same
   // one twice adds nothing). Dropped when the control's window closes.
-  void BindLeftClick(int32_t control, std::function<void()> handler);
+  void BindLeftClick(ControlId control, std::function<void()> handler);
 
   // --- Using controls ------------------------------------------------------
   // Drop-down list: the selected entry; static text, button: its caption;
   // spin box: the text its field shows; text view: its whole content.
-  std::string ControlText(int32_t control) const;
+  std::string ControlText(ControlId control) const;
   // Drop-down list: selects the entry with exactly this text (nothing when
   // none has it); other kinds: replaces the text shown. Raises no event.
-  void SetControlText(int32_t control, std::string_view text);
+  void SetControlText(ControlId control, std::string_view text);
   // Track bar: its position; spin box: its value.
-  int32_t ControlState(int32_t control) const;
+  int32_t ControlState(ControlId control) const;
   // Raises no event. A spin box's field shows the value in decimal digits.
-  void SetControlState(int32_t control, int32_t value);
+  void SetControlState(ControlId control, int32_t value);
   // Disabling a spin box disables its field and its arrows.
-  void EnableControl(int32_t control, bool enabled);
+  void EnableControl(ControlId control, bool enabled);
   // Replaces an image button's picture; the button is redrawn at once.
-  void SetButtonPicture(int32_t control, int32_t picture);
-  void FocusControl(int32_t control);
+  void SetButtonPicture(ControlId control, PictureId picture);
+  void FocusControl(ControlId control);
   // Keys typed while the button's window is active click the button, as the
   // mouse does. The keys are written as "F1".
-  void SetButtonShortcut(int32_t control, std::string_view keys);
+  void SetButtonShortcut(ControlId control, std::string_view keys);
   // The name a screen reader speaks for the control. A static text or a push
   // button left without one is spoken by the text it shows; a drop-down list
   // is spoken by its chosen entry, then by this name.
-  void SetControlAccessibleName(int32_t control, std::string_view name);
+  void SetControlAccessibleName(ControlId control, std::string_view name);
   // A track bar's tooltip and the value a screen reader speaks for it say its
   // position in `words`, and follow every change of it, the program's own
   // included.
-  void DescribeTrackBarPosition(int32_t control,
+  void DescribeTrackBarPosition(ControlId control,
                                 std::function<std::string(int32_t position)> words);
 
   // --- Fonts and pictures --------------------------------------------------
   // A font by face name with a monospace style hint, so a machine without the
   // face falls back to a monospace one. Points become pixels through the
   // screen's vertical dots per inch.
-  bool LoadFont(int32_t font, std::string_view face, int32_t points, bool bold);
-  bool IsFontLoaded(int32_t font) const;
-  void SetControlFont(int32_t control, int32_t font);
+  bool LoadFont(FontId font, std::string_view face, int32_t points, bool bold);
+  bool IsFontLoaded(FontId font) const;
+  void SetControlFont(ControlId control, FontId font);
   // Decodes an icon file held in memory (its first image, with transparency).
   // False, and nothing stored, when the bytes are not an icon.
-  bool LoadPicture(int32_t picture, std::span<const uint8_t> icon_file);
+  bool LoadPicture(PictureId picture, std::span<const uint8_t> icon_file);
   // Gives a loaded picture its drawing at twice the size (an icon or PNG file
   // held in memory), which controls show instead on screens whose
   // device-pixel ratio is above 1. False when the picture is not loaded or
   // the bytes are no image.
-  bool AddDoubleSizePicture(int32_t picture, std::span<const uint8_t> image_file);
-  bool IsPictureLoaded(int32_t picture) const;
+  bool AddDoubleSizePicture(PictureId picture, std::span<const uint8_t> image_file);
+  bool IsPictureLoaded(PictureId picture) const;
 
   // --- Timer, message box, event queue -------------------------------------
   // A timer event (window, timer) after each period until the window closes.
-  void AddTimer(int32_t window, int32_t timer, int32_t period_ms);
-  // Modal, one OK button, no icon, owned by window 0 when it is open; returns
+  void AddTimer(WindowId window, TimerId timer, int32_t period_ms);
+  // Modal, one OK button, no icon, owned by the window opened with
+  // `owns_message_boxes` when it is open; returns
   // when the user dismisses it. CR LF in the text is one line break.
   void ShowMessageBox(std::string_view title, std::string_view text);
   // While a message box waits for the user, timer events do not wait with the
@@ -197,8 +196,8 @@ class Toolkit {
   // The Qt widget behind a window or control number, or null. Only for tests
   // and tools that must reach a real widget (to click it or grab its pixels);
   // the program itself addresses everything by number.
-  QWidget* WindowWidget(int32_t window) const;
-  QWidget* ControlWidget(int32_t control) const;
+  QWidget* WindowWidget(WindowId window) const;
+  QWidget* ControlWidget(ControlId control) const;
 
  private:
   class State;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/handles.h"
+
 namespace lullbrook {
 
 // What the event queue carries.
@@ -16,8 +18,12 @@ enum class EventKind {
 // close request.
 struct ToolkitEvent {
   EventKind kind;
-  int32_t window;
+  WindowId window;
   int32_t number;
+
+  // The control of a kControl event, the timer of a kTimer event.
+  ControlId control() const { return {number}; }
+  TimerId timer() const { return {number}; }
 
   friend bool operator==(const ToolkitEvent&, const ToolkitEvent&) = default;
 };

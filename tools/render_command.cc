@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "desk/sound_catalogue.h"
+#include "rows/sound_catalogue.h"
 #include "synth/sound_recipe.h"
 #include "tools/output_file.h"
 

@@ -10,8 +10,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QWidget>
-#include <memory_resource>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -19,13 +17,14 @@
 #include "alarm/clock_string.h"
 #include "app/numbering.h"
 #include "app/program.h"
-#include "desk/audio_output.h"
-#include "desk/row_numbers.h"
+#include "audio/audio_output.h"
 #include "platform/toolkit.h"
-#include "signal_measures.h"
+#include "rows/row_sliders.h"
 #include "tests/support/heard_sound.h"
 #include "tests/support/message_box_watcher.h"
+#include "tests/support/rationed_memory.h"
 #include "tests/support/settable_local_time.h"
+#include "tests/support/signal_measures.h"
 
 namespace lullbrook {
 namespace {
@@ -36,22 +35,6 @@ constexpr int32_t kRate = 44100;
 TimeOfDay At(const std::string& text) {
   return {std::stoi(text.substr(0, 2)), std::stoi(text.substr(3, 2)), std::stoi(text.substr(6, 2))};
 }
-
-// Hands out memory only while allowed, as a machine short of memory would.
-class RationedMemory final : public std::pmr::memory_resource {
- public:
-  bool allow = true;
-
- private:
-  void* do_allocate(size_t bytes, size_t alignment) override {
-    if (!allow) throw std::bad_alloc();
-    return std::pmr::new_delete_resource()->allocate(bytes, alignment);
-  }
-  void do_deallocate(void* p, size_t bytes, size_t alignment) override {
-    std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
-  }
-  bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
-};
 
 // The whole program started on a clock the test sets and on the real mixer
 // rendering into memory; events reach the alarm through the program's own
@@ -70,7 +53,7 @@ class AlarmTest : public ::testing::Test {
   // The clock reaches `time` and ClockTimer fires.
   void TickAt(const std::string& time) {
     clock_.Set(At(time));
-    program_.HandleEvent({EventKind::kTimer, kMainWindow, kClockTimer});
+    program_.HandleEvent({EventKind::kTimer, kMainWindow, kClockTimer.value});
   }
 
   // A person clicks AlarmButton; the program handles what that raised.
@@ -80,7 +63,7 @@ class AlarmTest : public ::testing::Test {
   }
 
   // A person selects the field's text and types over it.
-  void TypeInto(int32_t spin_box, const char* keys) {
+  void TypeInto(ControlId spin_box, const char* keys) {
     auto* field = toolkit_.ControlWidget(spin_box);
     field->setFocus();
     static_cast<QSpinBox*>(field)->selectAll();
@@ -89,7 +72,7 @@ class AlarmTest : public ::testing::Test {
   }
 
   std::string ButtonText() const { return toolkit_.ControlText(kAlarmButton); }
-  bool SpinBoxEnabled(int32_t spin_box) const {
+  bool SpinBoxEnabled(ControlId spin_box) const {
     return toolkit_.ControlWidget(spin_box)->isEnabled();
   }
   bool SpinBoxesEnabled() const { return SpinBoxEnabled(kHourSpin) && SpinBoxEnabled(kMinuteSpin); }
@@ -348,7 +331,7 @@ TEST_F(AlarmTest, AlarmRingsOnTimeWhileTheWhiteNoiseWarningIsUp) {
     }
   });
   toolkit_.SetControlText(SoundChooser(1), "Generate Absolute Random White Noise");
-  program_.HandleEvent({EventKind::kControl, kMainWindow, SoundChooser(1)});
+  program_.HandleEvent({EventKind::kControl, kMainWindow, SoundChooser(1).value});
   EXPECT_TRUE(seen.modal);
   EXPECT_EQ(seen.clock_behind, "06:30:01");
   EXPECT_EQ(seen.button_behind, "ALARM");
@@ -387,7 +370,7 @@ TEST_F(AlarmTest, DisablingBeforeTheTargetLeavesTheAudioOutputAlone) {
   const auto probe = SynthesizeSound({Generator::kSineTone, 440}, noise);
   ASSERT_TRUE(probe.has_value());
   ASSERT_TRUE(audio_->LoadSlot(kAlarmSound, probe->Image()));
-  audio_->PlaySlot(kAlarmSound, 1, 50);
+  audio_->PlaySlot(kAlarmSound, Looping::kForever, 50);
 
   for (const char* enabled_at : {"06:00:00", "07:00:00"}) {  // Set, then Waiting for midnight
     SCOPED_TRACE(enabled_at);
@@ -426,8 +409,8 @@ TEST_F(AlarmTest, ClockTextFollowsTheLocalClockWhateverItDoes) {
 // comes from memory the test rations; it is driven by its handlers directly.
 TEST_F(AlarmTest, WithoutMemoryForTheBeepItRingsSilentlyAndRetriesEachSecond) {
   RationedMemory memory;
-  AlarmClock alarm(toolkit_, *audio_, clock_, &memory);
-  ClockDisplay display(toolkit_, clock_, alarm);
+  AlarmClock alarm(toolkit_, *audio_, clock_, kAlarmControls, &memory);
+  ClockDisplay display(toolkit_, clock_, alarm, kClockText);
   const auto tick_at = [&](const char* time) {
     clock_.Set(At(time));
     display.ClockTick();
@@ -459,6 +442,34 @@ TEST_F(AlarmTest, WithoutMemoryForTheBeepItRingsSilentlyAndRetriesEachSecond) {
   tick_at("06:30:02");
   EXPECT_EQ(ButtonText(), "Enable Alarm");
   ExpectSilence();
+}
+
+// The alarm's own account of where it stands follows the button: enabled
+// after its minute it waits for midnight, the wrap arms it, the next day's
+// minute rings it, and a click puts it back to Off with the beep gone.
+TEST_F(AlarmTest, StateFollowsEnablingTheMidnightWrapRingingAndTheClick) {
+  AlarmClock alarm(toolkit_, *audio_, clock_, kAlarmControls);
+  EXPECT_EQ(alarm.state(), AlarmState::kOff);
+  clock_.Set(At("06:30:05"));
+  alarm.AlarmButtonClick();
+  EXPECT_EQ(alarm.state(), AlarmState::kWaitingForMidnight);
+  EXPECT_EQ(ButtonText(), "Disable Alarm");
+  alarm.AlarmTick("06:30:06", "06:30:05");
+  EXPECT_EQ(alarm.state(), AlarmState::kWaitingForMidnight);
+  alarm.AlarmTick("00:00:00", "23:59:59");
+  EXPECT_EQ(alarm.state(), AlarmState::kSet);
+  alarm.AlarmTick("06:30:00", "06:29:59");
+  EXPECT_EQ(alarm.state(), AlarmState::kSet);
+  alarm.AlarmTick("06:30:01", "06:30:00");
+  EXPECT_EQ(alarm.state(), AlarmState::kRinging);
+  EXPECT_EQ(ButtonText(), "ALARM");
+  EXPECT_TRUE(audio_->IsSlotPlaying(kAlarmSound));
+  alarm.AlarmTick("06:30:02", "06:30:01");
+  EXPECT_EQ(alarm.state(), AlarmState::kRinging);
+  alarm.AlarmButtonClick();
+  EXPECT_EQ(alarm.state(), AlarmState::kOff);
+  EXPECT_EQ(ButtonText(), "Enable Alarm");
+  EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
 }
 
 }  // namespace

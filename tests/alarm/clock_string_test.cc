@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/settable_local_time.h"
+
 namespace lullbrook {
 namespace {
 
@@ -62,6 +64,12 @@ TEST(LeadingNumberOfTest, HoldsAtTheLargestMagnitudeInsteadOfWrapping) {
   EXPECT_EQ(LeadingNumberOf("99999999999999999999999999"), kLargest);
   EXPECT_EQ(LeadingNumberOf("-99999999999999999999999999"), -kLargest);
   EXPECT_EQ(LeadingNumberOf("922337203685477580"), kLargest / 10);
+}
+
+TEST(ReadClockStringTest, TakesOneReadingAndFormatsIt) {
+  SettableLocalTime clock({7, 8, 9});
+  EXPECT_EQ(ReadClockString(clock), "07:08:09");
+  EXPECT_EQ(clock.readings(), 1);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "app/numbering.h"
 #include "app/program.h"
-#include "desk/row_numbers.h"
+#include "rows/row_sliders.h"
 
 namespace lullbrook {
 namespace {
@@ -74,7 +74,7 @@ TEST_F(AccessibleNamesTest, EveryControlOfBothWindowsHasANameOfItsOwn) {
 
 TEST_F(AccessibleNamesTest, EachControlIsSpokenAsAListenerKnowsIt) {
   struct Named {
-    int32_t control;
+    ControlId control;
     std::string name;
   };
   std::vector<Named> table = {
@@ -114,7 +114,7 @@ QString SpokenValue(QWidget* widget) {
 // Each slider says where it stands, in its tooltip and to a screen reader:
 // RATE in samples per second, as the row plays its sound, VOLUME by number.
 TEST_F(AccessibleNamesTest, SlidersSayWhereTheyStandInWords) {
-  const auto expect_words = [&](int32_t slider, const char* words) {
+  const auto expect_words = [&](ControlId slider, const char* words) {
     QWidget* widget = toolkit_.ControlWidget(slider);
     EXPECT_EQ(widget->toolTip().toStdString(), words) << "slider " << slider;
     EXPECT_EQ(SpokenValue(widget).toStdString(), words) << "slider " << slider;
@@ -124,7 +124,7 @@ TEST_F(AccessibleNamesTest, SlidersSayWhereTheyStandInWords) {
     expect_words(VolumeSlider(row), "volume 100");
   }
   const struct {
-    int32_t slider;
+    ControlId slider;
     Qt::Key key;
     const char* words;
   } moves[] = {

@@ -69,7 +69,7 @@ WordContrast MeasureWord(const QImage& shown, QPoint at, const QImage& picture) 
 
 struct Case {
   std::string label;
-  int32_t picture;
+  PictureId picture;
   PictureName file;
   QRgb face;
 };
@@ -84,10 +84,10 @@ TEST_P(ButtonPictureContrastTest, TheWordReadsAtLeastFourAndAHalfToOne) {
   // desktop's theme would hand it over; it outlives the button.
   std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
   Toolkit toolkit;
-  ASSERT_TRUE(toolkit.OpenWindow(kMainWindow, 0, 0, 200, 100, "Faces", {}));
+  ASSERT_TRUE(toolkit.OpenWindow(kMainWindow, {0, 0, 200, 100}, "Faces", {}));
   LoadPictures(toolkit);
-  toolkit.CreateImageButton(30, 0, 0, 100, 36, c.picture);
-  auto* button = qobject_cast<QPushButton*>(toolkit.ControlWidget(30));
+  toolkit.CreateImageButton(ControlId{30}, {0, 0, 100, 36}, c.picture);
+  auto* button = qobject_cast<QPushButton*>(toolkit.ControlWidget(ControlId{30}));
   ASSERT_NE(button, nullptr);
   button->setStyle(fusion.get());
   QPalette palette = button->palette();

@@ -20,7 +20,7 @@ namespace {
 class HighDensityTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(toolkit_.OpenWindow(kMainWindow, 0, 0, 300, 300, "Dense", {}));
+    ASSERT_TRUE(toolkit_.OpenWindow(kMainWindow, {0, 0, 300, 300}, "Dense", {}));
     ASSERT_EQ(toolkit_.WindowWidget(kMainWindow)->devicePixelRatioF(), 2.0);
     LoadPictures(toolkit_);
   }
@@ -30,7 +30,7 @@ class HighDensityTest : public testing::Test {
 
 struct ButtonCase {
   std::string label;
-  int32_t picture;
+  PictureId picture;
   PictureName file;
 };
 
@@ -40,8 +40,8 @@ class HighDensityButtonTest : public HighDensityTest,
                               public testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(HighDensityButtonTest, TheButtonShowsTheDrawingAtTwiceTheSize) {
-  toolkit_.CreateImageButton(30, 0, 0, 100, 36, GetParam().picture);
-  auto* button = qobject_cast<QPushButton*>(toolkit_.ControlWidget(30));
+  toolkit_.CreateImageButton(ControlId{30}, {0, 0, 100, 36}, GetParam().picture);
+  auto* button = qobject_cast<QPushButton*>(toolkit_.ControlWidget(ControlId{30}));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->iconSize(), QSize(82, 23));
   const QImage shown = button->grab().toImage();
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ButtonCase>& info) { return info.param.label; });
 
 TEST_F(HighDensityTest, TheAboutViewKeepsItsSizeAndShowsTheDrawingAtTwiceTheSize) {
-  toolkit_.CreateImageView(kAboutPicture, 0, 0, 210, 300, kAboutImage);
+  toolkit_.CreateImageView(kAboutPicture, {0, 0, 210, 300}, kAboutImage);
   QWidget* view = toolkit_.ControlWidget(kAboutPicture);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->size(), QSize(210, 226));

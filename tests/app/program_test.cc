@@ -20,9 +20,9 @@
 
 #include "app/numbering.h"
 #include "assets/picture_files.h"
-#include "desk/row_numbers.h"
-#include "signal_measures.h"
+#include "rows/row_sliders.h"
 #include "tests/support/message_box_watcher.h"
+#include "tests/support/signal_measures.h"
 
 namespace lullbrook {
 namespace {
@@ -74,7 +74,7 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     program_ = std::make_unique<Program>(
-        toolkit_, Program::Surroundings{
+        toolkit_, Program::Dependencies{
                       .open_audio = [] { return AudioOutput::OpenLoopback(kRate); },
                       .open_address = [this](std::string_view a) { addresses_.emplace_back(a); }});
     ASSERT_TRUE(program_->StartUp());
@@ -92,14 +92,14 @@ class ProgramTest : public ::testing::Test {
     return going_on;
   }
 
-  QWidget* Widget(int32_t number) { return toolkit_.ControlWidget(number); }
+  QWidget* Widget(ControlId number) { return toolkit_.ControlWidget(number); }
 
-  void Click(int32_t control) {
+  void Click(ControlId control) {
     QTest::mouseClick(Widget(control), Qt::LeftButton);
     HandleWaitingEvents();
   }
 
-  void Key(int32_t control, Qt::Key key) {
+  void Key(ControlId control, Qt::Key key) {
     QTest::keyClick(Widget(control), key);
     HandleWaitingEvents();
   }
@@ -124,7 +124,7 @@ class ProgramTest : public ::testing::Test {
     return testing::ChannelOf(frames, 0);
   }
 
-  bool ShowsPicture(int32_t button, PictureName picture) {
+  bool ShowsPicture(ControlId button, PictureName picture) {
     auto* face = qobject_cast<QPushButton*>(Widget(button));
     const QImage expected = DecodedPicture(picture);
     return face->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32) ==
@@ -133,13 +133,13 @@ class ProgramTest : public ::testing::Test {
 
   void ExpectStopped(int32_t row) {
     EXPECT_FALSE(program_->rows()->RowPlaying(row)) << "row " << row;
-    EXPECT_FALSE(program_->audio()->IsSlotLoaded(RowSound(row))) << "row " << row;
+    EXPECT_FALSE(program_->audio()->IsSlotLoaded(SlotOfRow(row))) << "row " << row;
     EXPECT_TRUE(ShowsPicture(PlayButton(row), PictureName::kPlayImage)) << "row " << row;
   }
 
   void ExpectPlaying(int32_t row) {
     EXPECT_TRUE(program_->rows()->RowPlaying(row)) << "row " << row;
-    EXPECT_TRUE(program_->audio()->IsSlotPlaying(RowSound(row))) << "row " << row;
+    EXPECT_TRUE(program_->audio()->IsSlotPlaying(SlotOfRow(row))) << "row " << row;
     EXPECT_TRUE(ShowsPicture(PlayButton(row), PictureName::kPlayingImage)) << "row " << row;
   }
 
@@ -160,7 +160,7 @@ TEST_F(ProgramTest, StartUpPutsEveryControlInItsPlaceWithItsFirstState) {
   EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
 
   struct Placed {
-    int32_t number;
+    ControlId number;
     const char* kind;
     QRect box;
   };
@@ -347,7 +347,7 @@ TEST_F(ProgramTest, TabVisitsTheControlsInCreationOrderAndShiftTabGoesBack) {
   QWidget* window = toolkit_.WindowWidget(kMainWindow);
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  std::vector<int32_t> expected;
+  std::vector<ControlId> expected;
   for (int32_t row = 1; row <= kRowCount; ++row) {
     expected.insert(expected.end(), {SoundChooser(row), PlayButton(row), StopButton(row),
                                      RateSlider(row), VolumeSlider(row)});
@@ -355,21 +355,21 @@ TEST_F(ProgramTest, TabVisitsTheControlsInCreationOrderAndShiftTabGoesBack) {
   expected.insert(expected.end(), {kHelpButton, kAlarmButton, kHourSpin, kMinuteSpin});
 
   auto focused = [&] {
-    for (int32_t number : expected) {
+    for (ControlId number : expected) {
       QWidget* widget = Widget(number);
       if (widget == QApplication::focusWidget() ||
           widget->isAncestorOf(QApplication::focusWidget()))
         return number;
     }
-    return -1;
+    return ControlId{-1};
   };
   toolkit_.FocusControl(expected.front());
-  std::vector<int32_t> visited{focused()};
+  std::vector<ControlId> visited{focused()};
   for (size_t step = 1; step <= expected.size(); ++step) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     visited.push_back(focused());
   }
-  std::vector<int32_t> round = expected;
+  std::vector<ControlId> round = expected;
   round.push_back(expected.front());
   EXPECT_EQ(visited, round);
 
@@ -385,7 +385,7 @@ TEST_F(ProgramTest, SpinBoxesLabelsAndTheClockStartNothing) {
   Key(kHourSpin, Qt::Key_Up);
   QTest::keyClicks(Widget(kMinuteSpin), "5");
   HandleWaitingEvents();
-  for (int32_t number : {kClockText, kTermsNotice, kRateLabel, kHourLabel}) {
+  for (ControlId number : {kClockText, kTermsNotice, kRateLabel, kHourLabel}) {
     QTest::mouseClick(Widget(number), Qt::LeftButton);
   }
   HandleWaitingEvents();
@@ -413,7 +413,7 @@ TEST_F(ProgramTest, HelpButtonAndHelpWindowsCloseBoxToggleTheHelpWindow) {
 TEST_F(ProgramTest, DesktopKeysActAsTheButtonsAndCloseBoxesTheyStandFor) {
   const struct {
     const char* name;
-    int32_t window;  // where the key is typed
+    WindowId window;  // where the key is typed
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     bool help_open_after;
@@ -450,7 +450,7 @@ TEST_F(ProgramTest, ReturnAndEnterPressTheFocusedButton) {
   Choose(1, kSine440);
   const struct {
     const char* name;
-    int32_t button;
+    ControlId button;
     Qt::Key key;
     std::function<bool()> pressed;
   } cases[] = {

@@ -18,11 +18,11 @@
 
 #include "app/numbering.h"
 #include "app/program.h"
-#include "desk/row_numbers.h"
-#include "desk/sound_catalogue.h"
-#include "signal_measures.h"
+#include "rows/row_sliders.h"
+#include "rows/sound_catalogue.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/settable_local_time.h"
+#include "tests/support/signal_measures.h"
 
 namespace lullbrook {
 namespace {
@@ -40,8 +40,8 @@ const Qt::Key kKeys[] = {Qt::Key_Down,      Qt::Key_Up,       Qt::Key_Left,  Qt:
                          Qt::Key_Colon,     Qt::Key_Minus};
 
 // Every control of the main window, in creation order, the captions included.
-std::vector<int32_t> MainWindowControls() {
-  std::vector<int32_t> controls;
+std::vector<ControlId> MainWindowControls() {
+  std::vector<ControlId> controls;
   for (int32_t row = 1; row <= kRowCount; ++row) {
     controls.insert(controls.end(), {SoundChooser(row), PlayButton(row), StopButton(row),
                                      RateSlider(row), VolumeSlider(row)});
@@ -78,7 +78,7 @@ class UnrulyInputTest : public ::testing::Test {
   void SetUp() override {
     // Noon: the alarm, if a key enables it for 06:30, waits for midnight.
     program_ = std::make_unique<Program>(
-        toolkit_, Program::Surroundings{
+        toolkit_, Program::Dependencies{
                       .open_audio = [] { return AudioOutput::OpenLoopback(kRate); },
                       .open_address = [this](std::string_view a) { addresses_.emplace_back(a); },
                       .local_time = &noon_});
@@ -92,7 +92,7 @@ class UnrulyInputTest : public ::testing::Test {
 
   void TearDown() override { program_->End(); }
 
-  QWidget* Widget(int32_t number) { return toolkit_.ControlWidget(number); }
+  QWidget* Widget(ControlId number) { return toolkit_.ControlWidget(number); }
 
   // Hands every waiting event to the program, as its loop would; none of
   // them may end it.
@@ -104,7 +104,7 @@ class UnrulyInputTest : public ::testing::Test {
 
   // A key for the control, or for the list a chooser has dropped, which
   // takes every key while it is open.
-  void Press(int32_t control, Qt::Key key) {
+  void Press(ControlId control, Qt::Key key) {
     QWidget* target = Widget(control);
     if (QWidget* list = QApplication::activePopupWidget()) {
       target = list->focusWidget() != nullptr ? list->focusWidget() : list;
@@ -125,7 +125,7 @@ class UnrulyInputTest : public ::testing::Test {
     }
   }
 
-  void Wheel(int32_t control, int notches) {
+  void Wheel(ControlId control, int notches) {
     TurnWheel(Widget(control), notches);
     HandleWaitingEvents();
   }
@@ -142,8 +142,8 @@ class UnrulyInputTest : public ::testing::Test {
       SCOPED_TRACE("row " + std::to_string(row));
       const bool playing = program_->rows()->RowPlaying(row);
       any_playing |= playing;
-      EXPECT_EQ(program_->audio()->IsSlotPlaying(RowSound(row)), playing);
-      EXPECT_EQ(program_->audio()->IsSlotLoaded(RowSound(row)), playing);
+      EXPECT_EQ(program_->audio()->IsSlotPlaying(SlotOfRow(row)), playing);
+      EXPECT_EQ(program_->audio()->IsSlotLoaded(SlotOfRow(row)), playing);
       EXPECT_EQ(FaceOf(PlayButton(row)), playing ? playing_face_ : play_face_);
       EXPECT_NE(FindCatalogueEntry(toolkit_.ControlText(SoundChooser(row))), nullptr);
       EXPECT_GE(toolkit_.ControlState(RateSlider(row)), kRateMinimum);
@@ -153,7 +153,7 @@ class UnrulyInputTest : public ::testing::Test {
     }
     const std::string alarm = toolkit_.ControlText(kAlarmButton);
     EXPECT_TRUE(alarm == "Enable Alarm" || alarm == "Disable Alarm") << alarm;
-    for (int32_t spin : {kHourSpin, kMinuteSpin}) {
+    for (ControlId spin : {kHourSpin, kMinuteSpin}) {
       EXPECT_EQ(Widget(spin)->isEnabled(), alarm == "Enable Alarm");
       const int32_t value = toolkit_.ControlState(spin);
       EXPECT_GE(value, 0);
@@ -172,7 +172,7 @@ class UnrulyInputTest : public ::testing::Test {
     return testing::ChannelOf(frames, 0);
   }
 
-  QImage FaceOf(int32_t button) {
+  QImage FaceOf(ControlId button) {
     return qobject_cast<QPushButton*>(Widget(button))->icon().pixmap(82, 23).toImage();
   }
 
@@ -195,8 +195,8 @@ class UnrulyInputTest : public ::testing::Test {
 };
 
 TEST_F(UnrulyInputTest, EveryKeyAndTheWheelOnEveryControlLeaveAnAllowedState) {
-  for (int32_t control : MainWindowControls()) {
-    SCOPED_TRACE("control " + std::to_string(control));
+  for (ControlId control : MainWindowControls()) {
+    SCOPED_TRACE("control " + std::to_string(control.value));
     for (Qt::Key key : kKeys) Press(control, key);
     Wheel(control, 1);
     Wheel(control, -3);
@@ -209,13 +209,13 @@ TEST_F(UnrulyInputTest, EveryKeyAndTheWheelOnEveryControlLeaveAnAllowedState) {
 // The same gestures on controls drawn at random (seeded, so a failure can be
 // repeated), the state checked after each.
 TEST_F(UnrulyInputTest, GesturesInRandomOrderLeaveAnAllowedStateAfterEach) {
-  const std::vector<int32_t> controls = MainWindowControls();
+  const std::vector<ControlId> controls = MainWindowControls();
   std::mt19937 pick(20240301);
   int steps_with_sound = 0;
   for (int step = 0; step < 1000; ++step) {
-    const int32_t control = controls[pick() % controls.size()];
+    const ControlId control = controls[pick() % controls.size()];
     const size_t gesture = pick() % (std::size(kKeys) + 2);
-    SCOPED_TRACE("step " + std::to_string(step) + ", control " + std::to_string(control) +
+    SCOPED_TRACE("step " + std::to_string(step) + ", control " + std::to_string(control.value) +
                  ", gesture " + std::to_string(gesture));
     if (gesture < std::size(kKeys)) {
       Press(control, kKeys[gesture]);
@@ -241,8 +241,8 @@ TEST_F(UnrulyInputTest, KeysAndTheWheelInTheHelpWindowChangeNothing) {
   ASSERT_TRUE(toolkit_.IsWindowOpen(kHelpWindow));
   const std::string text = toolkit_.ControlText(kHelpEditor);
   ASSERT_FALSE(text.empty());
-  for (int32_t control : {kHelpEditor, kAboutPicture}) {
-    SCOPED_TRACE("control " + std::to_string(control));
+  for (ControlId control : {kHelpEditor, kAboutPicture}) {
+    SCOPED_TRACE("control " + std::to_string(control.value));
     for (Qt::Key key : kKeys) {
       if (key != Qt::Key_Escape) Press(control, key);  // the window's close box, below
     }
@@ -272,7 +272,7 @@ TEST_F(UnrulyInputTest, AnyTypedTextEndsAsANumberInRangeWhenTheAlarmIsEnabled) {
                          "23.5",  "2147483648"};
   for (const char* text : typed) {
     SCOPED_TRACE(text);
-    for (int32_t spin : {kHourSpin, kMinuteSpin}) {
+    for (ControlId spin : {kHourSpin, kMinuteSpin}) {
       auto* field = qobject_cast<QSpinBox*>(Widget(spin));
       field->setFocus();
       field->selectAll();
@@ -282,7 +282,7 @@ TEST_F(UnrulyInputTest, AnyTypedTextEndsAsANumberInRangeWhenTheAlarmIsEnabled) {
     QTest::mouseClick(Widget(kAlarmButton), Qt::LeftButton);
     HandleWaitingEvents();
     EXPECT_EQ(toolkit_.ControlText(kAlarmButton), "Disable Alarm");
-    for (int32_t spin : {kHourSpin, kMinuteSpin}) {
+    for (ControlId spin : {kHourSpin, kMinuteSpin}) {
       const QString shown = QString::fromStdString(toolkit_.ControlText(spin));
       EXPECT_TRUE(plain_decimal.match(shown).hasMatch()) << shown.toStdString();
       EXPECT_EQ(shown.toInt(), toolkit_.ControlState(spin));

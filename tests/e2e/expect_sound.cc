@@ -15,9 +15,9 @@
 #include <cstring>
 #include <vector>
 
-#include "signal_measures.h"
 #include "tests/support/heard_sound.h"
 #include "tests/support/raw_recording.h"
+#include "tests/support/signal_measures.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "app/numbering.h"
 #include "app/program.h"
-#include "desk/row_numbers.h"
 #include "help/help_text.h"
+#include "rows/row_sliders.h"
 
 namespace lullbrook {
 namespace {
@@ -46,7 +46,7 @@ TEST(HelpInProgramTest, HelpWindowBesideAWorkingMainWindowEndsWithTheProgram) {
   QPointer<QWidget> help_window;
   bool help_opened = false;
   bool row_playing_beside_help = false;
-  auto click = [&](int32_t control) {
+  auto click = [&](ControlId control) {
     QTest::mouseClick(toolkit.ControlWidget(control), Qt::LeftButton);
   };
 
@@ -60,7 +60,7 @@ TEST(HelpInProgramTest, HelpWindowBesideAWorkingMainWindowEndsWithTheProgram) {
         click(PlayButton(1));
       },
       [&] {
-        row_playing_beside_help = program.audio()->IsSlotPlaying(RowSound(1));
+        row_playing_beside_help = program.audio()->IsSlotPlaying(SlotOfRow(1));
         toolkit.WindowWidget(kMainWindow)->close();
       },
   });

@@ -81,7 +81,7 @@ class HelpWindowTest : public ::testing::Test {
 
   Toolkit toolkit_;
   std::vector<std::string> opened_addresses_;
-  HelpWindow help_{toolkit_,
+  HelpWindow help_{toolkit_, kHelpWindowHandles,
                    [this](std::string_view address) { opened_addresses_.emplace_back(address); }};
 };
 
@@ -124,7 +124,7 @@ TEST_F(HelpWindowTest, UsesTheSmallFontOnlyWhenItIsLoaded) {
 
   Toolkit bare_toolkit;  // no fonts loaded
   ASSERT_TRUE(bare_toolkit.LoadPicture(kAboutImage, AboutIconForTests()));
-  HelpWindow bare_help(bare_toolkit, [](std::string_view) {});
+  HelpWindow bare_help(bare_toolkit, kHelpWindowHandles, [](std::string_view) {});
   bare_help.HelpToggle();
   auto* editor = bare_toolkit.ControlWidget(kHelpEditor);
   ASSERT_NE(editor, nullptr);
@@ -224,7 +224,7 @@ TEST(HelpWindowPictureTest, ShowsTheAboutPictureWholeUpToTheWindowEdge) {
   const QByteArray icon = PictureFileBytes(PictureName::kAboutImage);
   ASSERT_TRUE(toolkit.LoadPicture(
       kAboutImage, {reinterpret_cast<const uint8_t*>(icon.constData()), size_t(icon.size())}));
-  HelpWindow help(toolkit, [](std::string_view) {});
+  HelpWindow help(toolkit, kHelpWindowHandles, [](std::string_view) {});
   help.HelpToggle();
   QWidget* window = toolkit.WindowWidget(kHelpWindow);
   ASSERT_NE(window, nullptr);

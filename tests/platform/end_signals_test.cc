@@ -4,6 +4,7 @@
 
 #include <QTest>
 #include <csignal>
+#include <ostream>
 
 namespace lullbrook {
 namespace {
@@ -29,6 +30,7 @@ struct EndSignal {
   const char* name;
   int number;
 };
+void PrintTo(const EndSignal& signal, std::ostream* os) { *os << signal.name; }
 
 class EndSignalsTest : public testing::TestWithParam<EndSignal> {};
 

@@ -90,7 +90,7 @@ TEST(EventQueueTest, APressReplacesTheSamePressWaitingAnywhereAndGoesLast) {
 TEST(EventQueueTest, DroppingAWindowForgetsOnlyItsEvents) {
   EventQueue queue;
   for (const ToolkitEvent& event : {kHelpClick, kSlider, kHelpClose, kTick}) queue.Push(event);
-  queue.DropWindow(1);
+  queue.DropWindow(WindowId{1});
   EXPECT_EQ(TakeAll(queue), (std::vector<ToolkitEvent>{kSlider, kTick}));
 }
 

@@ -36,10 +36,10 @@ void PrintTo(const ToolkitEvent& event, std::ostream* out) {
 
 namespace {
 
-constexpr int32_t kWindow = 0;
-constexpr int32_t kOtherWindow = 1;
+constexpr WindowId kWindow{0};
+constexpr WindowId kOtherWindow{1};
 
-ToolkitEvent ControlEvent(int32_t control, int32_t window = kWindow) {
+ToolkitEvent ControlEvent(int32_t control, WindowId window = kWindow) {
   return {EventKind::kControl, window, control};
 }
 
@@ -69,7 +69,8 @@ QImage HalfClearPicture() {
 class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(toolkit_.OpenWindow(kWindow, 0, 0, 300, 200, "Numbered", {.minimise_box = true}));
+    ASSERT_TRUE(toolkit_.OpenWindow(kWindow, {0, 0, 300, 200}, "Numbered",
+                                    {.minimise_box = true, .owns_message_boxes = true}));
   }
 
   std::vector<ToolkitEvent> DrainEvents() {
@@ -80,7 +81,7 @@ class ToolkitTest : public ::testing::Test {
 
   template <typename Widget>
   Widget* Control(int32_t number) {
-    auto* widget = qobject_cast<Widget*>(toolkit_.ControlWidget(number));
+    auto* widget = qobject_cast<Widget*>(toolkit_.ControlWidget(ControlId{number}));
     EXPECT_NE(widget, nullptr) << "control " << number;
     return widget;
   }
@@ -97,13 +98,14 @@ class ToolkitTest : public ::testing::Test {
   }
 
   void CreateOneOfEachKind() {
-    toolkit_.CreateDropDownList(10, 0, 0, 100, 30);
-    for (const char* entry : {"Alpha", "Beta", "Gamma"}) toolkit_.AppendListEntry(10, entry);
-    toolkit_.CreateTrackBar(11, 0, 30, 100, 30, 1, 1000);
-    toolkit_.CreateSpinBox(12, 0, 60, 100, 30, 0, 23);
-    toolkit_.CreatePushButton(13, 0, 90, 100, 30, "Push");
-    toolkit_.CreateStaticText(14, 100, 0, 100, 30, "Static");
-    toolkit_.CreateTextView(15, 100, 30, 100, 60);
+    toolkit_.CreateDropDownList(ControlId{10}, {0, 0, 100, 30});
+    for (const char* entry : {"Alpha", "Beta", "Gamma"})
+      toolkit_.AppendListEntry(ControlId{10}, entry);
+    toolkit_.CreateTrackBar(ControlId{11}, {0, 30, 100, 30}, 1, 1000);
+    toolkit_.CreateSpinBox(ControlId{12}, {0, 60, 100, 30}, 0, 23);
+    toolkit_.CreatePushButton(ControlId{13}, {0, 90, 100, 30}, "Push");
+    toolkit_.CreateStaticText(ControlId{14}, {100, 0, 100, 30}, "Static");
+    toolkit_.CreateTextView(ControlId{15}, {100, 30, 100, 60});
   }
 
   struct ShownBox {
@@ -134,14 +136,14 @@ TEST_F(ToolkitTest, WindowHasTheInnerSizeTitleAndAFixedFrameCentredOnTheScreen) 
   EXPECT_LE(std::abs(frame.left() - (screen.width() - frame.right() - 1)), 1);
   EXPECT_LE(std::abs(frame.top() - (screen.height() - frame.bottom() - 1)), 1);
 
-  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, 80, 60, "Other", {}));
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, {0, 0, 80, 60}, "Other", {}));
   EXPECT_FALSE(toolkit_.WindowWidget(kOtherWindow)->windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(toolkit_.OpenWindow(kWindow, 0, 0, 10, 10, "Twice", {}));
+  EXPECT_FALSE(toolkit_.OpenWindow(kWindow, {0, 0, 10, 10}, "Twice", {}));
 }
 
 TEST_F(ToolkitTest, AWindowLargerThanTheScreenIsNeverPlacedAtANegativePosition) {
   const QRect screen = toolkit_.WindowWidget(kWindow)->screen()->geometry();
-  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, screen.width() + 200, screen.height() + 100,
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, {0, 0, screen.width() + 200, screen.height() + 100},
                                   "Huge", {}));
   const QRect frame = toolkit_.WindowWidget(kOtherWindow)->frameGeometry();
   EXPECT_GE(frame.left(), screen.left());
@@ -150,20 +152,20 @@ TEST_F(ToolkitTest, AWindowLargerThanTheScreenIsNeverPlacedAtANegativePosition) 
 
 TEST_F(ToolkitTest, ChangesMadeByTheProgramRaiseNoEvents) {
   CreateOneOfEachKind();
-  toolkit_.SetControlText(10, "Gamma");
-  toolkit_.SetControlState(11, 441);
-  toolkit_.SetControlState(12, 6);
-  toolkit_.SetControlText(13, "Pushed");
-  toolkit_.SetControlText(14, "Changed");
-  toolkit_.InsertTextAtFirstLine(15, "text");
-  toolkit_.EnableControl(12, false);
+  toolkit_.SetControlText(ControlId{10}, "Gamma");
+  toolkit_.SetControlState(ControlId{11}, 441);
+  toolkit_.SetControlState(ControlId{12}, 6);
+  toolkit_.SetControlText(ControlId{13}, "Pushed");
+  toolkit_.SetControlText(ControlId{14}, "Changed");
+  toolkit_.InsertTextAtFirstLine(ControlId{15}, "text");
+  toolkit_.EnableControl(ControlId{12}, false);
 
   EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{});
-  EXPECT_EQ(toolkit_.ControlText(10), "Gamma");
-  EXPECT_EQ(toolkit_.ControlState(11), 441);
-  EXPECT_EQ(toolkit_.ControlText(12), "6");
-  EXPECT_EQ(toolkit_.ControlText(13), "Pushed");
-  EXPECT_EQ(toolkit_.ControlText(14), "Changed");
+  EXPECT_EQ(toolkit_.ControlText(ControlId{10}), "Gamma");
+  EXPECT_EQ(toolkit_.ControlState(ControlId{11}), 441);
+  EXPECT_EQ(toolkit_.ControlText(ControlId{12}), "6");
+  EXPECT_EQ(toolkit_.ControlText(ControlId{13}), "Pushed");
+  EXPECT_EQ(toolkit_.ControlText(ControlId{14}), "Changed");
 }
 
 TEST_F(ToolkitTest, EachUserGestureOnAControlRaisesOneEventOfThatControl) {
@@ -174,13 +176,13 @@ TEST_F(ToolkitTest, EachUserGestureOnAControlRaisesOneEventOfThatControl) {
     std::function<bool()> changed;
   };
   const std::vector<Gesture> gestures = {
-      {10, [&] { QTest::keyClick(toolkit_.ControlWidget(10), Qt::Key_Down); },
-       [&] { return toolkit_.ControlText(10) == "Beta"; }},
-      {11, [&] { QTest::keyClick(toolkit_.ControlWidget(11), Qt::Key_Right); },
-       [&] { return toolkit_.ControlState(11) == 2; }},
-      {12, [&] { QTest::keyClick(toolkit_.ControlWidget(12), Qt::Key_Up); },
-       [&] { return toolkit_.ControlText(12) == "1"; }},
-      {13, [&] { QTest::mouseClick(toolkit_.ControlWidget(13), Qt::LeftButton); },
+      {10, [&] { QTest::keyClick(toolkit_.ControlWidget(ControlId{10}), Qt::Key_Down); },
+       [&] { return toolkit_.ControlText(ControlId{10}) == "Beta"; }},
+      {11, [&] { QTest::keyClick(toolkit_.ControlWidget(ControlId{11}), Qt::Key_Right); },
+       [&] { return toolkit_.ControlState(ControlId{11}) == 2; }},
+      {12, [&] { QTest::keyClick(toolkit_.ControlWidget(ControlId{12}), Qt::Key_Up); },
+       [&] { return toolkit_.ControlText(ControlId{12}) == "1"; }},
+      {13, [&] { QTest::mouseClick(toolkit_.ControlWidget(ControlId{13}), Qt::LeftButton); },
        [] { return true; }},
   };
   for (const Gesture& gesture : gestures) {
@@ -188,29 +190,30 @@ TEST_F(ToolkitTest, EachUserGestureOnAControlRaisesOneEventOfThatControl) {
     EXPECT_TRUE(gesture.changed()) << "control " << gesture.control;
     EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{ControlEvent(gesture.control)});
   }
-  QTest::mouseClick(toolkit_.ControlWidget(14), Qt::LeftButton);
+  QTest::mouseClick(toolkit_.ControlWidget(ControlId{14}), Qt::LeftButton);
   QTest::mouseClick(toolkit_.WindowWidget(kWindow), Qt::LeftButton, {}, QPoint(250, 150));
   EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{}) << "a static text or background click";
 }
 
 TEST_F(ToolkitTest, StepsOfOneGestureWaitingTogetherAreMergedAndTheRangeHolds) {
-  toolkit_.CreateTrackBar(20, 0, 0, 100, 30, 1, 100);
-  toolkit_.SetControlState(20, 98);
-  for (int step = 0; step < 5; ++step) QTest::keyClick(toolkit_.ControlWidget(20), Qt::Key_Right);
-  EXPECT_EQ(toolkit_.ControlState(20), 100);
+  toolkit_.CreateTrackBar(ControlId{20}, {0, 0, 100, 30}, 1, 100);
+  toolkit_.SetControlState(ControlId{20}, 98);
+  for (int step = 0; step < 5; ++step)
+    QTest::keyClick(toolkit_.ControlWidget(ControlId{20}), Qt::Key_Right);
+  EXPECT_EQ(toolkit_.ControlState(ControlId{20}), 100);
   EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{ControlEvent(20)});
 }
 
 TEST_F(ToolkitTest, ClicksOnButtonsWaitingTogetherCountOncePerButton) {
-  toolkit_.CreatePushButton(13, 0, 0, 50, 20, "Push");
-  toolkit_.CreateImageButton(16, 50, 0, 50, 20, 99);
-  toolkit_.CreateTrackBar(20, 0, 30, 100, 30, 1, 100);
+  toolkit_.CreatePushButton(ControlId{13}, {0, 0, 50, 20}, "Push");
+  toolkit_.CreateImageButton(ControlId{16}, {50, 0, 50, 20}, PictureId{99});
+  toolkit_.CreateTrackBar(ControlId{20}, {0, 30, 100, 30}, 1, 100);
   for (int round = 0; round < 50; ++round) {
-    QTest::mouseClick(toolkit_.ControlWidget(13), Qt::LeftButton);
-    QTest::mouseClick(toolkit_.ControlWidget(16), Qt::LeftButton);
+    QTest::mouseClick(toolkit_.ControlWidget(ControlId{13}), Qt::LeftButton);
+    QTest::mouseClick(toolkit_.ControlWidget(ControlId{16}), Qt::LeftButton);
   }
-  QTest::keyClick(toolkit_.ControlWidget(20), Qt::Key_Right);
-  QTest::mouseClick(toolkit_.ControlWidget(13), Qt::LeftButton);
+  QTest::keyClick(toolkit_.ControlWidget(ControlId{20}), Qt::Key_Right);
+  QTest::mouseClick(toolkit_.ControlWidget(ControlId{13}), Qt::LeftButton);
   EXPECT_EQ(DrainEvents(),
             (std::vector<ToolkitEvent>{ControlEvent(16), ControlEvent(20), ControlEvent(13)}));
 }
@@ -229,12 +232,12 @@ class PaintCounter : public QObject {
 };
 
 TEST_F(ToolkitTest, AnEventAlreadyWaitingDoesNotHoldBackRepaints) {
-  toolkit_.CreatePushButton(13, 0, 0, 50, 20, "Push");
-  toolkit_.CreateStaticText(14, 0, 30, 100, 20, "Before");
-  QTest::mouseClick(toolkit_.ControlWidget(13), Qt::LeftButton);
-  PaintCounter label(toolkit_.ControlWidget(14));
+  toolkit_.CreatePushButton(ControlId{13}, {0, 0, 50, 20}, "Push");
+  toolkit_.CreateStaticText(ControlId{14}, {0, 30, 100, 20}, "Before");
+  QTest::mouseClick(toolkit_.ControlWidget(ControlId{13}), Qt::LeftButton);
+  PaintCounter label(toolkit_.ControlWidget(ControlId{14}));
   // As a handler would: change a text while the click still waits.
-  toolkit_.SetControlText(14, "After");
+  toolkit_.SetControlText(ControlId{14}, "After");
   EXPECT_EQ(toolkit_.WaitForEvent(), ControlEvent(13));
   EXPECT_GE(label.paints, 1);
 }
@@ -248,12 +251,12 @@ TEST_F(ToolkitTest, ACloseRequestIsQueuedAndNeverClosesTheWindowByItself) {
 }
 
 TEST_F(ToolkitTest, ClosingAWindowDestroysItsControlsAndDropsItsWaitingEvents) {
-  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, 200, 100, "Other", {}));
-  toolkit_.CreatePushButton(30, 0, 0, 50, 20, "In other");
-  toolkit_.CreateImageView(31, 50, 0, 50, 50, 99);
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, {0, 0, 200, 100}, "Other", {}));
+  toolkit_.CreatePushButton(ControlId{30}, {0, 0, 50, 20}, "In other");
+  toolkit_.CreateImageView(ControlId{31}, {50, 0, 50, 50}, PictureId{99});
   int clicks = 0;
-  toolkit_.BindLeftClick(31, [&] { ++clicks; });
-  QPointer<QWidget> button = toolkit_.ControlWidget(30);
+  toolkit_.BindLeftClick(ControlId{31}, [&] { ++clicks; });
+  QPointer<QWidget> button = toolkit_.ControlWidget(ControlId{30});
   QPointer<QWidget> other = toolkit_.WindowWidget(kOtherWindow);
   QTest::mouseClick(button, Qt::LeftButton);
   toolkit_.WindowWidget(kOtherWindow)->close();
@@ -262,23 +265,23 @@ TEST_F(ToolkitTest, ClosingAWindowDestroysItsControlsAndDropsItsWaitingEvents) {
   EXPECT_FALSE(toolkit_.IsWindowOpen(kOtherWindow));
   EXPECT_TRUE(button.isNull());
   EXPECT_TRUE(other.isNull());
-  EXPECT_EQ(toolkit_.ControlWidget(30), nullptr);
+  EXPECT_EQ(toolkit_.ControlWidget(ControlId{30}), nullptr);
   EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{});
 
   // The numbers are free again, and the old binding did not survive.
-  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, 200, 100, "Other", {}));
-  toolkit_.CreateImageView(31, 50, 0, 50, 50, 99);
-  QTest::mouseClick(toolkit_.ControlWidget(31), Qt::LeftButton);
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, {0, 0, 200, 100}, "Other", {}));
+  toolkit_.CreateImageView(ControlId{31}, {50, 0, 50, 50}, PictureId{99});
+  QTest::mouseClick(toolkit_.ControlWidget(ControlId{31}), Qt::LeftButton);
   EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(ToolkitTest, ControlsGoIntoTheWindowOpenedLastThatIsStillOpen) {
-  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, 200, 100, "Other", {}));
-  toolkit_.CreatePushButton(40, 0, 0, 50, 20, "Other's");
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, {0, 0, 200, 100}, "Other", {}));
+  toolkit_.CreatePushButton(ControlId{40}, {0, 0, 50, 20}, "Other's");
   toolkit_.CloseWindow(kOtherWindow);
-  toolkit_.CreatePushButton(41, 0, 0, 50, 20, "Main's");
-  EXPECT_EQ(toolkit_.ControlWidget(41)->window(), toolkit_.WindowWidget(kWindow));
-  QTest::mouseClick(toolkit_.ControlWidget(41), Qt::LeftButton);
+  toolkit_.CreatePushButton(ControlId{41}, {0, 0, 50, 20}, "Main's");
+  EXPECT_EQ(toolkit_.ControlWidget(ControlId{41})->window(), toolkit_.WindowWidget(kWindow));
+  QTest::mouseClick(toolkit_.ControlWidget(ControlId{41}), Qt::LeftButton);
   EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{ControlEvent(41, kWindow)});
 }
 
@@ -291,56 +294,56 @@ TEST_F(ToolkitTest, SettingADropDownsTextSelectsOnlyTheEntryWithExactlyThatText)
   const Case cases[] = {{"Beta", "Beta"},   {"beta", "Beta"},   {"Bet", "Beta"},
                         {"Gamma ", "Beta"}, {"Alpha", "Alpha"}, {"", "Alpha"}};
   for (const Case& c : cases) {
-    toolkit_.SetControlText(10, c.text);
-    EXPECT_EQ(toolkit_.ControlText(10), c.selected) << "set to \"" << c.text << "\"";
+    toolkit_.SetControlText(ControlId{10}, c.text);
+    EXPECT_EQ(toolkit_.ControlText(ControlId{10}), c.selected) << "set to \"" << c.text << "\"";
   }
   EXPECT_FALSE(Control<QComboBox>(10)->isEditable());
   EXPECT_EQ(Control<QComboBox>(10)->height(), 30);
 }
 
 TEST_F(ToolkitTest, TextViewTakesItsFirstTextWholeAndPutsLaterOnesBeforeTheFirstLine) {
-  toolkit_.CreateTextView(50, 0, 0, 200, 100);
-  toolkit_.InsertTextAtFirstLine(50, "first\nsecond\r\nthird");
-  EXPECT_EQ(toolkit_.ControlText(50), "first\nsecond\nthird");
-  toolkit_.InsertTextAtFirstLine(50, "header");
-  EXPECT_EQ(toolkit_.ControlText(50), "header\nfirst\nsecond\nthird");
+  toolkit_.CreateTextView(ControlId{50}, {0, 0, 200, 100});
+  toolkit_.InsertTextAtFirstLine(ControlId{50}, "first\nsecond\r\nthird");
+  EXPECT_EQ(toolkit_.ControlText(ControlId{50}), "first\nsecond\nthird");
+  toolkit_.InsertTextAtFirstLine(ControlId{50}, "header");
+  EXPECT_EQ(toolkit_.ControlText(ControlId{50}), "header\nfirst\nsecond\nthird");
 
   auto* view = Control<QPlainTextEdit>(50);
   EXPECT_TRUE(view->isReadOnly());
   EXPECT_EQ(view->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  toolkit_.FocusControl(50);
+  toolkit_.FocusControl(ControlId{50});
   QTest::keyClicks(view, "typed");
-  EXPECT_EQ(toolkit_.ControlText(50), "header\nfirst\nsecond\nthird");
+  EXPECT_EQ(toolkit_.ControlText(ControlId{50}), "header\nfirst\nsecond\nthird");
 }
 
 TEST_F(ToolkitTest, PicturesAreDecodedFromIconBytesWithTheirTransparency) {
-  EXPECT_FALSE(toolkit_.LoadPicture(60, Bytes(QByteArray("not an icon at all"))));
-  EXPECT_FALSE(toolkit_.IsPictureLoaded(60));
-  ASSERT_TRUE(toolkit_.LoadPicture(60, Bytes(IconFile(HalfClearPicture()))));
-  EXPECT_TRUE(toolkit_.IsPictureLoaded(60));
+  EXPECT_FALSE(toolkit_.LoadPicture(PictureId{60}, Bytes(QByteArray("not an icon at all"))));
+  EXPECT_FALSE(toolkit_.IsPictureLoaded(PictureId{60}));
+  ASSERT_TRUE(toolkit_.LoadPicture(PictureId{60}, Bytes(IconFile(HalfClearPicture()))));
+  EXPECT_TRUE(toolkit_.IsPictureLoaded(PictureId{60}));
 
-  toolkit_.CreateImageButton(61, 0, 0, 100, 36, 60);
+  toolkit_.CreateImageButton(ControlId{61}, {0, 0, 100, 36}, PictureId{60});
   auto* button = Control<QPushButton>(61);
   EXPECT_EQ(button->iconSize(), QSize(20, 10));
   const QImage shown = button->icon().pixmap(20, 10).toImage();
   EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::red));
   EXPECT_EQ(shown.pixelColor(15, 5).alpha(), 0);
 
-  toolkit_.CreateImageView(62, 0, 40, 210, 400, 60);
-  EXPECT_EQ(toolkit_.ControlWidget(62)->size(), QSize(20, 10));
+  toolkit_.CreateImageView(ControlId{62}, {0, 40, 210, 400}, PictureId{60});
+  EXPECT_EQ(toolkit_.ControlWidget(ControlId{62})->size(), QSize(20, 10));
 }
 
 TEST_F(ToolkitTest, ADoubleSizeDrawingNeedsALoadedPictureAndAnImage) {
   QImage large(40, 20, QImage::Format_ARGB32);
   large.fill(Qt::green);
-  EXPECT_FALSE(toolkit_.AddDoubleSizePicture(60, Bytes(IconFile(large))));
-  ASSERT_TRUE(toolkit_.LoadPicture(60, Bytes(IconFile(HalfClearPicture()))));
-  EXPECT_FALSE(toolkit_.AddDoubleSizePicture(60, Bytes(QByteArray("not an image"))));
-  ASSERT_TRUE(toolkit_.AddDoubleSizePicture(60, Bytes(IconFile(large))));
+  EXPECT_FALSE(toolkit_.AddDoubleSizePicture(PictureId{60}, Bytes(IconFile(large))));
+  ASSERT_TRUE(toolkit_.LoadPicture(PictureId{60}, Bytes(IconFile(HalfClearPicture()))));
+  EXPECT_FALSE(toolkit_.AddDoubleSizePicture(PictureId{60}, Bytes(QByteArray("not an image"))));
+  ASSERT_TRUE(toolkit_.AddDoubleSizePicture(PictureId{60}, Bytes(IconFile(large))));
 
   // The button keeps the ordinary size and offers the large drawing for a
   // ratio of 2; at ratio 1 it shows the ordinary one.
-  toolkit_.CreateImageButton(61, 0, 0, 100, 36, 60);
+  toolkit_.CreateImageButton(ControlId{61}, {0, 0, 100, 36}, PictureId{60});
   auto* button = Control<QPushButton>(61);
   EXPECT_EQ(button->iconSize(), QSize(20, 10));
   const QImage dense = button->icon().pixmap(QSize(20, 10), 2.0).toImage();
@@ -352,10 +355,10 @@ TEST_F(ToolkitTest, ADoubleSizeDrawingNeedsALoadedPictureAndAnImage) {
 TEST_F(ToolkitTest, ReplacingAnImageButtonsPictureShowsTheNewOne) {
   QImage blue(8, 8, QImage::Format_ARGB32);
   blue.fill(Qt::blue);
-  ASSERT_TRUE(toolkit_.LoadPicture(60, Bytes(IconFile(HalfClearPicture()))));
-  ASSERT_TRUE(toolkit_.LoadPicture(63, Bytes(IconFile(blue))));
-  toolkit_.CreateImageButton(61, 0, 0, 100, 36, 60);
-  toolkit_.SetButtonPicture(61, 63);
+  ASSERT_TRUE(toolkit_.LoadPicture(PictureId{60}, Bytes(IconFile(HalfClearPicture()))));
+  ASSERT_TRUE(toolkit_.LoadPicture(PictureId{63}, Bytes(IconFile(blue))));
+  toolkit_.CreateImageButton(ControlId{61}, {0, 0, 100, 36}, PictureId{60});
+  toolkit_.SetButtonPicture(ControlId{61}, PictureId{63});
   auto* button = Control<QPushButton>(61);
   EXPECT_EQ(button->iconSize(), QSize(8, 8));
   EXPECT_EQ(button->icon().pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::blue));
@@ -393,30 +396,30 @@ TEST_F(ToolkitTest, ApplicationIconKeepsEverySizeOfTheIconFile) {
 }
 
 TEST_F(ToolkitTest, ALeftClickOnAnImageViewRunsItsOneBoundHandlerAtOnce) {
-  toolkit_.CreateImageView(70, 0, 0, 50, 50, 99);
+  toolkit_.CreateImageView(ControlId{70}, {0, 0, 50, 50}, PictureId{99});
   int first = 0;
   int second = 0;
-  toolkit_.BindLeftClick(70, [&] { ++first; });
-  toolkit_.BindLeftClick(70, [&] { ++second; });
-  QTest::mouseClick(toolkit_.ControlWidget(70), Qt::LeftButton);
-  QTest::mouseClick(toolkit_.ControlWidget(70), Qt::RightButton);
+  toolkit_.BindLeftClick(ControlId{70}, [&] { ++first; });
+  toolkit_.BindLeftClick(ControlId{70}, [&] { ++second; });
+  QTest::mouseClick(toolkit_.ControlWidget(ControlId{70}), Qt::LeftButton);
+  QTest::mouseClick(toolkit_.ControlWidget(ControlId{70}), Qt::RightButton);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{ControlEvent(70)});
 }
 
 TEST_F(ToolkitTest, FontsAreNamedFacesWithAMonospaceFallback) {
-  toolkit_.CreateStaticText(80, 0, 0, 200, 30, "small");
-  toolkit_.CreateStaticText(81, 0, 30, 200, 60, "clock");
-  EXPECT_FALSE(toolkit_.IsFontLoaded(10));
-  ASSERT_TRUE(toolkit_.LoadFont(10, "Lucida Console", 9, false));
-  ASSERT_TRUE(toolkit_.LoadFont(11, "Courier New", 24, true));
-  EXPECT_TRUE(toolkit_.IsFontLoaded(10));
-  toolkit_.SetControlFont(80, 10);
-  toolkit_.SetControlFont(81, 11);
+  toolkit_.CreateStaticText(ControlId{80}, {0, 0, 200, 30}, "small");
+  toolkit_.CreateStaticText(ControlId{81}, {0, 30, 200, 60}, "clock");
+  EXPECT_FALSE(toolkit_.IsFontLoaded(FontId{10}));
+  ASSERT_TRUE(toolkit_.LoadFont(FontId{10}, "Lucida Console", 9, false));
+  ASSERT_TRUE(toolkit_.LoadFont(FontId{11}, "Courier New", 24, true));
+  EXPECT_TRUE(toolkit_.IsFontLoaded(FontId{10}));
+  toolkit_.SetControlFont(ControlId{80}, FontId{10});
+  toolkit_.SetControlFont(ControlId{81}, FontId{11});
 
-  const QFont small = toolkit_.ControlWidget(80)->font();
-  const QFont clock = toolkit_.ControlWidget(81)->font();
+  const QFont small = toolkit_.ControlWidget(ControlId{80})->font();
+  const QFont clock = toolkit_.ControlWidget(ControlId{81})->font();
   EXPECT_EQ(small.family(), "Lucida Console");
   EXPECT_EQ(small.pointSize(), 9);
   EXPECT_FALSE(small.bold());
@@ -441,24 +444,24 @@ TEST_F(ToolkitTest, FontsAreNamedFacesWithAMonospaceFallback) {
 }
 
 TEST_F(ToolkitTest, SpinBoxShowsItsValueInDecimalAndDisablingStopsTyping) {
-  toolkit_.CreateSpinBox(90, 0, 0, 107, 36, 0, 59);
-  toolkit_.SetControlState(90, 30);
-  EXPECT_EQ(toolkit_.ControlText(90), "30");
+  toolkit_.CreateSpinBox(ControlId{90}, {0, 0, 107, 36}, 0, 59);
+  toolkit_.SetControlState(ControlId{90}, 30);
+  EXPECT_EQ(toolkit_.ControlText(ControlId{90}), "30");
   auto* spin = Control<QSpinBox>(90);
   EXPECT_TRUE(spin->alignment() & Qt::AlignRight);
-  toolkit_.EnableControl(90, false);
+  toolkit_.EnableControl(ControlId{90}, false);
   QTest::keyClick(spin, Qt::Key_Up);
-  EXPECT_EQ(toolkit_.ControlText(90), "30");
+  EXPECT_EQ(toolkit_.ControlText(ControlId{90}), "30");
   EXPECT_FALSE(spin->findChild<QLineEdit*>()->isEnabled());
   EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{});
-  toolkit_.EnableControl(90, true);
+  toolkit_.EnableControl(ControlId{90}, true);
   QTest::keyClick(spin, Qt::Key_Up);
-  EXPECT_EQ(toolkit_.ControlText(90), "31");
+  EXPECT_EQ(toolkit_.ControlText(ControlId{90}), "31");
 }
 
 TEST_F(ToolkitTest, TimerRaisesItsEventUntilItsWindowCloses) {
-  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, 50, 50, "Timed", {}));
-  toolkit_.AddTimer(kOtherWindow, 12, 5);
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, {0, 0, 50, 50}, "Timed", {}));
+  toolkit_.AddTimer(kOtherWindow, TimerId{12}, 5);
   EXPECT_EQ(toolkit_.WaitForEvent(), (ToolkitEvent{EventKind::kTimer, kOtherWindow, 12}));
   toolkit_.CloseWindow(kOtherWindow);
   QTest::qWait(30);
@@ -466,8 +469,9 @@ TEST_F(ToolkitTest, TimerRaisesItsEventUntilItsWindowCloses) {
 }
 
 TEST_F(ToolkitTest, WaitForEventBlocksUntilTheUserActs) {
-  toolkit_.CreatePushButton(13, 0, 0, 50, 20, "Later");
-  QTimer::singleShot(20, [&] { QTest::mouseClick(toolkit_.ControlWidget(13), Qt::LeftButton); });
+  toolkit_.CreatePushButton(ControlId{13}, {0, 0, 50, 20}, "Later");
+  QTimer::singleShot(
+      20, [&] { QTest::mouseClick(toolkit_.ControlWidget(ControlId{13}), Qt::LeftButton); });
   EXPECT_EQ(toolkit_.WaitForEvent(), ControlEvent(13));
 }
 
@@ -498,7 +502,7 @@ TEST_F(ToolkitTest, RequestCloseDismissesABoxThatIsUpAndRaisesTheCloseRequest) {
 TEST_F(ToolkitTest, TimerEventsGoToTheirHandlerWhileABoxIsUpAndToTheQueueOtherwise) {
   std::vector<ToolkitEvent> behind_the_box;
   toolkit_.HandleTimersWhileBoxIsUp([&](const ToolkitEvent& e) { behind_the_box.push_back(e); });
-  toolkit_.AddTimer(kWindow, 12, 5);
+  toolkit_.AddTimer(kWindow, TimerId{12}, 5);
   testing::MessageBoxWatcher answer([&](QMessageBox& box) {
     if (behind_the_box.size() >= 3) box.button(QMessageBox::Ok)->click();
   });
@@ -513,10 +517,11 @@ TEST_F(ToolkitTest, TimerEventsGoToTheirHandlerWhileABoxIsUpAndToTheQueueOtherwi
 }
 
 TEST_F(ToolkitTest, TrackBarSaysItsPositionInWordsInItsTooltipAndToAScreenReader) {
-  toolkit_.CreateTrackBar(11, 0, 30, 100, 30, 1, 1000);
-  toolkit_.SetControlState(11, 441);
-  toolkit_.DescribeTrackBarPosition(11, [](int32_t p) { return "at " + std::to_string(p); });
-  QWidget* bar = toolkit_.ControlWidget(11);
+  toolkit_.CreateTrackBar(ControlId{11}, {0, 30, 100, 30}, 1, 1000);
+  toolkit_.SetControlState(ControlId{11}, 441);
+  toolkit_.DescribeTrackBarPosition(ControlId{11},
+                                    [](int32_t p) { return "at " + std::to_string(p); });
+  QWidget* bar = toolkit_.ControlWidget(ControlId{11});
   QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(bar);
   ASSERT_NE(spoken, nullptr);
   ASSERT_NE(spoken->valueInterface(), nullptr);
@@ -528,7 +533,7 @@ TEST_F(ToolkitTest, TrackBarSaysItsPositionInWordsInItsTooltipAndToAScreenReader
     bool raises;  // the user's moves raise their event as before, the program's none
   } moves[] = {
       {"as described", [] {}, "at 441", false},
-      {"set by the program", [&] { toolkit_.SetControlState(11, 7); }, "at 7", false},
+      {"set by the program", [&] { toolkit_.SetControlState(ControlId{11}, 7); }, "at 7", false},
       {"a step right", [&] { QTest::keyClick(bar, Qt::Key_Right); }, "at 8", true},
       {"to the end", [&] { QTest::keyClick(bar, Qt::Key_End); }, "at 1000", true},
       {"by a screen reader", [&] { spoken->valueInterface()->setCurrentValue(500); }, "at 500",
@@ -547,16 +552,16 @@ TEST_F(ToolkitTest, TrackBarSaysItsPositionInWordsInItsTooltipAndToAScreenReader
 }
 
 TEST_F(ToolkitTest, ReleasingEverythingDestroysWindowsPicturesAndFonts) {
-  ASSERT_TRUE(toolkit_.LoadPicture(60, Bytes(IconFile(HalfClearPicture()))));
-  ASSERT_TRUE(toolkit_.LoadFont(10, "Courier New", 9, false));
-  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, 0, 0, 50, 50, "Second", {}));
+  ASSERT_TRUE(toolkit_.LoadPicture(PictureId{60}, Bytes(IconFile(HalfClearPicture()))));
+  ASSERT_TRUE(toolkit_.LoadFont(FontId{10}, "Courier New", 9, false));
+  ASSERT_TRUE(toolkit_.OpenWindow(kOtherWindow, {0, 0, 50, 50}, "Second", {}));
   QPointer<QWidget> first = toolkit_.WindowWidget(kWindow);
   QPointer<QWidget> second = toolkit_.WindowWidget(kOtherWindow);
   toolkit_.ReleaseEverything();
   EXPECT_TRUE(first.isNull());
   EXPECT_TRUE(second.isNull());
-  EXPECT_FALSE(toolkit_.IsPictureLoaded(60));
-  EXPECT_FALSE(toolkit_.IsFontLoaded(10));
+  EXPECT_FALSE(toolkit_.IsPictureLoaded(PictureId{60}));
+  EXPECT_FALSE(toolkit_.IsFontLoaded(FontId{10}));
   EXPECT_FALSE(toolkit_.IsWindowOpen(kWindow));
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "signal_measures.h"
+#include "tests/support/signal_measures.h"
 
 namespace lullbrook {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "synth/sound_recipe.h"
@@ -21,6 +22,7 @@ struct ToneCase {
   std::vector<int16_t> last;
   int16_t peak;
 };
+void PrintTo(const ToneCase& c, std::ostream* os) { *os << c.name; }
 
 class ToneTest : public ::testing::TestWithParam<ToneCase> {};
 

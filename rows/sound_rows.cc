@@ -1,0 +1,105 @@
+#include "rows/sound_rows.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "rows/row_sliders.h"
+#include "rows/sound_catalogue.h"
+
+namespace lullbrook {
+namespace {
+
+constexpr std::string_view kWhiteNoiseEntry = "Generate Absolute Random White Noise";
+constexpr std::string_view kWhiteNoiseWarningTitle = "warning";
+constexpr std::string_view kWhiteNoiseWarning =
+    "Pure random white noise is about the\r\n"
+    "most strain you can put on speakers\r\n"
+    "and is about the quickest wear you can\r\n"
+    "possibly apply. Proceed with caution.";
+
+// The handler of each kind of row control.
+struct RowHandler {
+  ControlId RowControls::*control;
+  void (SoundRows::*handler)(int32_t row);
+};
+constexpr RowHandler kRowHandlers[] = {
+    {&RowControls::chooser, &SoundRows::ChooserChanged},
+    {&RowControls::play, &SoundRows::PlayPressed},
+    {&RowControls::stop, &SoundRows::StopPressed},
+    {&RowControls::rate, &SoundRows::RateMoved},
+    {&RowControls::volume, &SoundRows::VolumeMoved},
+};
+
+}  // namespace
+
+SoundRows::SoundRows(Toolkit& toolkit, AudioOutput& audio, NoiseSource& noise,
+                     std::span<const RowControls, kRowCount> rows, PlayPictures pictures,
+                     std::pmr::memory_resource* memory)
+    : toolkit_(toolkit), audio_(audio), noise_(noise), pictures_(pictures), memory_(memory) {
+  std::copy(rows.begin(), rows.end(), rows_.begin());
+}
+
+bool SoundRows::RowEvent(ControlId control) {
+  for (const RowHandler& kind : kRowHandlers) {
+    for (int32_t row = 1; row <= kRowCount; ++row) {
+      if (Row(row).*kind.control == control) {
+        (this->*kind.handler)(row);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void SoundRows::ChooserChanged(int32_t row) {
+  toolkit_.SetControlState(Row(row).rate, kRateStart);
+  if (toolkit_.ControlText(Row(row).chooser) == kWhiteNoiseEntry) {
+    toolkit_.ShowMessageBox(kWhiteNoiseWarningTitle, kWhiteNoiseWarning);
+  }
+}
+
+void SoundRows::PlayPressed(int32_t row) {
+  const RowControls& controls = Row(row);
+  // A playing row falls silent at once, before the new sound is generated.
+  if (row_playing_[row - 1]) audio_.FreeSlot(controls.slot);
+  if (!LoadChosenSound(row)) {
+    // Nothing to play: the row must not claim to be playing an empty slot.
+    MarkStopped(row);
+    return;
+  }
+  audio_.PlaySlot(controls.slot, Looping::kForever, toolkit_.ControlState(controls.volume));
+  audio_.SetSlotFrequency(controls.slot, SamplesPerSecondAt(toolkit_.ControlState(controls.rate)));
+  row_playing_[row - 1] = true;
+  toolkit_.SetButtonPicture(controls.play, pictures_.playing);
+}
+
+void SoundRows::StopPressed(int32_t row) {
+  if (row_playing_[row - 1]) audio_.FreeSlot(Row(row).slot);
+  MarkStopped(row);
+}
+
+void SoundRows::RateMoved(int32_t row) {
+  audio_.SetSlotFrequency(Row(row).slot, SamplesPerSecondAt(toolkit_.ControlState(Row(row).rate)));
+}
+
+void SoundRows::VolumeMoved(int32_t row) {
+  audio_.SetSlotVolume(Row(row).slot, toolkit_.ControlState(Row(row).volume));
+}
+
+bool SoundRows::LoadChosenSound(int32_t row) {
+  const SoundCatalogueEntry* entry = FindCatalogueEntry(toolkit_.ControlText(Row(row).chooser));
+  if (entry == nullptr) return false;
+  std::optional<SynthesizedSound> sound = SynthesizeSound(entry->recipe, noise_, memory_);
+  if (!sound) return false;
+  // The SoundBuffer is released when `sound` goes, right after the output has
+  // taken its own copy.
+  return audio_.LoadSlot(Row(row).slot, sound->Image());
+}
+
+void SoundRows::MarkStopped(int32_t row) {
+  row_playing_[row - 1] = false;
+  toolkit_.SetButtonPicture(Row(row).play, pictures_.play);
+}
+
+}  // namespace lullbrook

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory_resource>
+#include <span>
+
+#include "audio/audio_output.h"
+#include "platform/handles.h"
+#include "platform/toolkit.h"
+#include "synth/sound_recipe.h"
+
+namespace lullbrook {
+
+// The sound rows, numbered 1..kRowCount from the top.
+inline constexpr int32_t kRowCount = 5;
+
+// What one row owns: its sound chooser, PLAY and STOP buttons, rate and
+// volume sliders, and the slot of the audio output its sound plays in.
+struct RowControls {
+  ControlId chooser;
+  ControlId play;
+  ControlId stop;
+  ControlId rate;
+  ControlId volume;
+  SlotId slot;
+};
+
+// The pictures a PLAY button shows: one while its row is stopped, one while
+// it plays.
+struct PlayPictures {
+  PictureId play;
+  PictureId playing;
+};
+
+// The five sound rows. A row's chosen sound, rate and volume live in its
+// controls and are read from them whenever needed; the only state kept here
+// is whether each row is playing.
+class SoundRows {
+ public:
+  // `rows` holds the controls of rows 1..kRowCount in order; `memory` is
+  // where each PLAY obtains its SoundBuffer.
+  SoundRows(Toolkit& toolkit, AudioOutput& audio, NoiseSource& noise,
+            std::span<const RowControls, kRowCount> rows, PlayPictures pictures,
+            std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
+
+  // Runs the handler of the row control `control` and answers true; answers
+  // false for any control that belongs to no row. The kind of gesture is
+  // not examined: every handler reads its controls' current state.
+  bool RowEvent(ControlId control);
+
+  // Resets the rate to 441 (a playing sound keeps its rate) and warns about
+  // pure white noise; nothing else changes.
+  void ChooserChanged(int32_t row);
+  // Generates the chosen sound afresh and plays it from its first sample at
+  // the sliders' rate and volume. A sound that cannot be generated or loaded
+  // leaves the row stopped.
+  void PlayPressed(int32_t row);
+  void StopPressed(int32_t row);
+  void RateMoved(int32_t row);
+  void VolumeMoved(int32_t row);
+
+  bool RowPlaying(int32_t row) const { return row_playing_[row - 1]; }
+
+ private:
+  // Loads a freshly generated sound of the chosen entry into the row's slot;
+  // false when it could not be generated or the output refused it.
+  bool LoadChosenSound(int32_t row);
+  void MarkStopped(int32_t row);
+  // The controls of row 1..kRowCount.
+  const RowControls& Row(int32_t row) const { return rows_[row - 1]; }
+
+  Toolkit& toolkit_;
+  AudioOutput& audio_;
+  NoiseSource& noise_;
+  std::array<RowControls, kRowCount> rows_;
+  PlayPictures pictures_;
+  std::pmr::memory_resource* memory_;
+  std::array<bool, kRowCount> row_playing_{};
+};
+
+}  // namespace lullbrook

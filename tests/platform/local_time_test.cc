@@ -1,0 +1,69 @@
+#include "platform/local_time.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace lullbrook {
+namespace {
+
+int32_t SecondOfDay(const TimeOfDay& time) {
+  return time.hour * 3600 + time.minute * 60 + time.second;
+}
+
+// Sets TZ for the duration of a test and puts the old value back after it.
+class ScopedTimeZone {
+ public:
+  ScopedTimeZone() {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+  }
+  ~ScopedTimeZone() {
+    if (old_) {
+      setenv("TZ", old_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+  }
+  void Set(const char* zone) { setenv("TZ", zone, 1); }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+// The machine's clock, read in zones with a known offset from UTC, lands on
+// the UTC second of the day shifted by that offset. The zone is changed while
+// the program runs, as a user changing the time zone would.
+TEST(MachineLocalTimeTest, FollowsTheTimeZoneInForceAtEachReading) {
+  ScopedTimeZone zone;
+  const struct {
+    const char* tz;
+    int32_t east_of_utc_seconds;
+  } cases[] = {{"UTC0", 0}, {"EAST-5:30", 19800}, {"WEST11", -39600}, {"UTC0", 0}};
+  for (const auto& c : cases) {
+    zone.Set(c.tz);
+    const std::time_t before = std::time(nullptr);
+    const int32_t local = SecondOfDay(LocalTime::Machine().ReadTimeOfDay());
+    const std::time_t after = std::time(nullptr);
+    auto expected = [&](std::time_t utc) {
+      return static_cast<int32_t>(((utc + c.east_of_utc_seconds) % 86400 + 86400) % 86400);
+    };
+    EXPECT_TRUE(local == expected(before) || local == expected(after))
+        << c.tz << ": read " << local << ", expected " << expected(before);
+  }
+}
+
+TEST(MachineLocalTimeTest, ReadsNumbersInRange) {
+  const TimeOfDay now = LocalTime::Machine().ReadTimeOfDay();
+  EXPECT_GE(now.hour, 0);
+  EXPECT_LE(now.hour, 23);
+  EXPECT_GE(now.minute, 0);
+  EXPECT_LE(now.minute, 59);
+  EXPECT_GE(now.second, 0);
+  EXPECT_LE(now.second, 59);
+}
+
+}  // namespace
+}  // namespace lullbrook
