@@ -29,19 +29,20 @@ template <typename Random>
 int32_t GenerateWhiteNoise(uint8_t* buffer, Random& random) {
   int32_t n = 0;
   while (n <= kWhiteNoiseLimit) {
-    const int32_t w = DrawWhiteValue(random);
-    if (w <= -32767 || w >= 32767) continue;
-    StoreSample(buffer, n++, w);
+    const int32_t value = DrawWhiteValue(random);
+    if (value <= -32767 || value >= 32767) continue;
+    StoreSample(buffer, n++, value);
   }
   return n;
 }
 
-// One step of the brownish blend: 3% of the way from q towards w, as
-// ((w - q) * 0.03) + q with each step rounded to double.
-inline int32_t BlendTowards(int32_t q, int32_t w) {
-  const double d = static_cast<double>(w - q) * 0.03;
-  const double t = d + q;
-  return RoundToEven(t);
+// One step of the brownish blend: 3% of the way from `previous` towards
+// `white`, as ((white - previous) * 0.03) + previous with each step rounded to
+// double.
+inline int32_t BlendTowards(int32_t previous, int32_t white) {
+  const double step = static_cast<double>(white - previous) * 0.03;
+  const double blended = step + previous;
+  return RoundToEven(blended);
 }
 
 // White noise through a one-pole smoothing blend, ending on a zero sample
@@ -51,21 +52,21 @@ inline int32_t BlendTowards(int32_t q, int32_t w) {
 template <typename Random>
 int32_t GenerateBrownishNoise(uint8_t* buffer, Random& random) {
   int32_t n = 0;
-  int32_t q = 0;
+  int32_t previous = 0;
   while (true) {
-    const int32_t b = BlendTowards(q, DrawWhiteValue(random));
-    StoreSample(buffer, n++, b);
-    if (n > kWhiteNoiseLimit && b == 0) return n;
+    const int32_t sample = BlendTowards(previous, DrawWhiteValue(random));
+    StoreSample(buffer, n++, sample);
+    if (n > kWhiteNoiseLimit && sample == 0) return n;
     if (n == SoundBuffer::kSampleCapacity) return n;
-    q = b;
+    previous = sample;
   }
 }
 
-// Keeps 1 - K of a drift draw: s - s * K, the product rounded to double, the
-// difference rounded to an integer.
-inline int32_t DampStep(int32_t s, double damping) {
-  const double kept = s * damping;
-  return RoundToEven(s - kept);
+// Keeps 1 - K of a drift draw: draw - draw * K, the product rounded to
+// double, the difference rounded to an integer.
+inline int32_t DampStep(int32_t draw, double damping) {
+  const double kept = draw * damping;
+  return RoundToEven(draw - kept);
 }
 
 // A bounded random walk that swings between +14,000 and -14,000, with a soft
@@ -76,26 +77,26 @@ inline int32_t DampStep(int32_t s, double damping) {
 template <typename Random>
 int32_t GenerateBrownNoise(uint8_t* buffer, double damping, Random& random, ElapsedClock& clock) {
   int32_t n = 0;
-  int32_t x = 0;
+  int32_t level = 0;
   bool up = true;
   random.Seed(static_cast<uint32_t>(clock.ReadMilliseconds()));
   int32_t spread = random.UniformInt(700, 1600);
   while (true) {
-    int32_t s = DampStep(random.UniformInt(0, spread), damping);
-    if (x + s > 14000) {
+    int32_t step = DampStep(random.UniformInt(0, spread), damping);
+    if (level + step > 14000) {
       up = false;
       spread = random.UniformInt(1500, 3000);
     }
-    if (x + s < -14000) {
+    if (level + step < -14000) {
       spread = random.UniformInt(1500, 3000);
       up = true;
     }
-    s = s + random.UniformInt(0, 2000) - 1000;
-    x = up ? x + s : x - s;
+    step = step + random.UniformInt(0, 2000) - 1000;
+    level = up ? level + step : level - step;
     const int32_t margin = random.UniformInt(0, 200);
-    if (margin - 32000 < x && x < 32000 - margin) {
-      StoreSample(buffer, n++, x);
-      if (n > kBrownNoiseLimit && x == 0) return n;
+    if (margin - 32000 < level && level < 32000 - margin) {
+      StoreSample(buffer, n++, level);
+      if (n > kBrownNoiseLimit && level == 0) return n;
       if (n == SoundBuffer::kSampleCapacity) return n;
     }
   }
