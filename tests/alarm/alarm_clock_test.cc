@@ -72,6 +72,18 @@ class AlarmTest : public ::testing::Test {
   }
 
   std::string ButtonText() const { return toolkit_.ControlText(kAlarmButton); }
+
+  // Enables the alarm a second before 06:30 and sees it wait through 06:30:00
+  // and ring at 06:30:01.
+  void ExpectTheDefaultAlarmToRingAt063001() {
+    TickAt("06:29:59");
+    ClickAlarmButton();
+    TickAt("06:30:00");
+    EXPECT_EQ(ButtonText(), "Disable Alarm");
+    TickAt("06:30:01");
+    EXPECT_EQ(ButtonText(), "ALARM");
+  }
+
   bool SpinBoxEnabled(ControlId spin_box) const {
     return toolkit_.ControlWidget(spin_box)->isEnabled();
   }
@@ -255,12 +267,7 @@ TEST_F(AlarmTest, TypedNumbersAreReadAsTheFieldsShowThemAtTheClick) {
 TEST_F(AlarmTest, DefaultsGiveTheTarget063000) {
   EXPECT_EQ(toolkit_.ControlText(kHourSpin), "6");
   EXPECT_EQ(toolkit_.ControlText(kMinuteSpin), "30");
-  TickAt("06:29:59");
-  ClickAlarmButton();
-  TickAt("06:30:00");
-  EXPECT_EQ(ButtonText(), "Disable Alarm");
-  TickAt("06:30:01");
-  EXPECT_EQ(ButtonText(), "ALARM");
+  ExpectTheDefaultAlarmToRingAt063001();
 }
 
 // The program started anew under each locale, some of which write numbers in
@@ -285,12 +292,7 @@ TEST_F(AlarmTest, DefaultAlarmRingsOnTimeInEveryLocale) {
     audio_ = program_.audio();
     EXPECT_EQ(toolkit_.ControlText(kHourSpin), "6");
     EXPECT_EQ(toolkit_.ControlText(kMinuteSpin), "30");
-    TickAt("06:29:59");
-    ClickAlarmButton();
-    TickAt("06:30:00");
-    EXPECT_EQ(ButtonText(), "Disable Alarm");
-    TickAt("06:30:01");
-    EXPECT_EQ(ButtonText(), "ALARM");
+    ExpectTheDefaultAlarmToRingAt063001();
     ClickAlarmButton();
     // Typed ASCII digits are taken as they are.
     TypeInto(kHourSpin, "7");

@@ -107,6 +107,10 @@ double MeanDifference(const QImage& first, const QImage& second) {
   return total / (4.0 * a.width() * a.height());
 }
 
+// A button picture at 164x46: the icon file's header and one directory entry,
+// the bitmap header, 32-bit pixels and the transparency mask's rows.
+constexpr int kDoubleButtonFileBytes = 6 + 16 + 40 + 164 * 46 * 4 + 46 * 24;
+
 class DoubleSizePictureTest : public testing::TestWithParam<DoubleSizePicture> {};
 
 TEST_P(DoubleSizePictureTest, IsTheSamePictureAtTwiceEachSize) {
@@ -130,28 +134,20 @@ TEST_P(DoubleSizePictureTest, IsTheSamePictureAtTwiceEachSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryPicture, DoubleSizePictureTest,
-    testing::Values(DoubleSizePicture{"About", PictureName::kAboutImage, 0, {QSize(420, 452)}, 4},
-                    DoubleSizePicture{"Playing",
-                                      PictureName::kPlayingImage,
-                                      6 + 16 + 40 + 164 * 46 * 4 + 46 * 24,
-                                      {QSize(164, 46)},
-                                      4},
-                    DoubleSizePicture{"Stop",
-                                      PictureName::kStopImage,
-                                      6 + 16 + 40 + 164 * 46 * 4 + 46 * 24,
-                                      {QSize(164, 46)},
-                                      4},
-                    DoubleSizePicture{"Play",
-                                      PictureName::kPlayImage,
-                                      6 + 16 + 40 + 164 * 46 * 4 + 46 * 24,
-                                      {QSize(164, 46)},
-                                      4},
-                    DoubleSizePicture{"ApplicationIcon",
-                                      PictureName::kApplicationIcon,
-                                      6 + 3 * (16 + 40) + 32 * 32 * 4 + 32 * 4 + 64 * 64 * 4 +
-                                          64 * 8 + 96 * 96 * 4 + 96 * 12,
-                                      {QSize(32, 32), QSize(64, 64), QSize(96, 96)},
-                                      20}),
+    testing::Values(
+        DoubleSizePicture{"About", PictureName::kAboutImage, 0, {QSize(420, 452)}, 4},
+        DoubleSizePicture{
+            "Playing", PictureName::kPlayingImage, kDoubleButtonFileBytes, {QSize(164, 46)}, 4},
+        DoubleSizePicture{
+            "Stop", PictureName::kStopImage, kDoubleButtonFileBytes, {QSize(164, 46)}, 4},
+        DoubleSizePicture{
+            "Play", PictureName::kPlayImage, kDoubleButtonFileBytes, {QSize(164, 46)}, 4},
+        DoubleSizePicture{
+            "ApplicationIcon",
+            PictureName::kApplicationIcon,
+            6 + 3 * (16 + 40) + 32 * 32 * 4 + 32 * 4 + 64 * 64 * 4 + 64 * 8 + 96 * 96 * 4 + 96 * 12,
+            {QSize(32, 32), QSize(64, 64), QSize(96, 96)},
+            20}),
     [](const testing::TestParamInfo<DoubleSizePicture>& info) { return info.param.label; });
 
 QImage DecodeSingle(PictureName name) {
