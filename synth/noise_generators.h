@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cassert>
 #include <cstdint>
 
 #include "synth/elapsed_clock.h"
@@ -69,6 +71,29 @@ inline int32_t DampStep(int32_t draw, double damping) {
   return RoundToEven(draw - kept);
 }
 
+// The drift draw is at most the spread, and the spread at most this.
+inline constexpr int32_t kLargestSpread = 3000;
+
+// DampStep of every drift draw a walk can make, worked out once per
+// generation. Looking the kept part up is the same arithmetic done ahead: it
+// spares each of the walk's millions of attempts two conversions and two
+// rounded operations, about a tenth of a brown noise's time.
+class DampedDraws {
+ public:
+  explicit DampedDraws(double damping) {
+    for (int32_t draw = 0; draw <= kLargestSpread; ++draw)
+      kept_[draw] = static_cast<int16_t>(DampStep(draw, damping));
+  }
+
+  int32_t operator[](int32_t draw) const {
+    assert(draw >= 0 && draw <= kLargestSpread);
+    return kept_[draw];
+  }
+
+ private:
+  std::array<int16_t, kLargestSpread + 1> kept_;
+};
+
 // A bounded random walk that swings between +14,000 and -14,000, with a soft
 // edge 200 wide below +-32,000, ending when it lands on 0 after the 100 s
 // limit. Seeded from the elapsed clock, so the first brown noise of a run is
@@ -76,19 +101,20 @@ inline int32_t DampStep(int32_t draw, double damping) {
 // the noise ends there instead of writing past it.
 template <typename Random>
 int32_t GenerateBrownNoise(uint8_t* buffer, double damping, Random& random, ElapsedClock& clock) {
+  const DampedDraws damped(damping);
   int32_t n = 0;
   int32_t level = 0;
   bool up = true;
   random.Seed(static_cast<uint32_t>(clock.ReadMilliseconds()));
   int32_t spread = random.UniformInt(700, 1600);
   while (true) {
-    int32_t step = DampStep(random.UniformInt(0, spread), damping);
+    int32_t step = damped[random.UniformInt(0, spread)];
     if (level + step > 14000) {
       up = false;
-      spread = random.UniformInt(1500, 3000);
+      spread = random.UniformInt(1500, kLargestSpread);
     }
     if (level + step < -14000) {
-      spread = random.UniformInt(1500, 3000);
+      spread = random.UniformInt(1500, kLargestSpread);
       up = true;
     }
     step = step + random.UniformInt(0, 2000) - 1000;
