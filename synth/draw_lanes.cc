@@ -32,15 +32,27 @@ constexpr int kGroups256 = DrawLanes::kLanes / 4;
 #define LULLBROOK_AVX512 __attribute__((target("avx2,avx512f,avx512dq,avx512vl")))
 #define LULLBROOK_AVX2 __attribute__((target("avx2")))
 
-// Eight engines one step on: their outputs, as pcg32 makes them from the old
-// states (xorshift high, then a random rotation).
-LULLBROOK_AVX512 inline __m256i NextOutputs(__m512i& state, __m512i increment) {
+// Eight engines one step on. Each output, as pcg32 makes it from the old
+// state (xorshift high, then a random rotation), is left in the low half of
+// its 64-bit lane, ready for the 32-bit multiply of the bounded draw.
+LULLBROOK_AVX512 inline __m512i NextOutputs(__m512i& state, __m512i increment) {
   const __m512i old = state;
   state = _mm512_add_epi64(_mm512_mullo_epi64(old, _mm512_set1_epi64(kMultiplier)), increment);
   const __m512i xorshifted =
       _mm512_srli_epi64(_mm512_xor_si512(_mm512_srli_epi64(old, 18), old), 27);
-  const __m256i rotation = _mm512_cvtepi64_epi32(_mm512_srli_epi64(old, 59));
-  return _mm256_rorv_epi32(_mm512_cvtepi64_epi32(xorshifted), rotation);
+  return _mm512_rorv_epi32(xorshifted, _mm512_srli_epi64(old, 59));
+}
+
+// The low halves of the 64-bit lanes of `first`, then those of `second`.
+LULLBROOK_AVX512 inline __m512i LowHalves(__m512i first, __m512i second) {
+  const __m512i order = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  return _mm512_permutex2var_epi32(first, order, second);
+}
+
+// The high halves likewise.
+LULLBROOK_AVX512 inline __m512i HighHalves(__m512i first, __m512i second) {
+  const __m512i order = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+  return _mm512_permutex2var_epi32(first, order, second);
 }
 
 LULLBROOK_AVX512 bool FillUniformAvx512(uint64_t* states, const uint64_t* increments,
@@ -52,17 +64,18 @@ LULLBROOK_AVX512 bool FillUniformAvx512(uint64_t* states, const uint64_t* increm
     increment[g] = _mm512_loadu_si512(increments + 8 * g);
   }
   const __m512i ranges = _mm512_set1_epi64(range);
-  const __m512i low_bits = _mm512_set1_epi64(0xffffffff);
-  const __m256i lows = _mm256_set1_epi32(low);
-  __mmask8 maybe_rejected = 0;
+  const __m512i lows = _mm512_set1_epi32(low);
+  constexpr __mmask16 kLowHalves = 0x5555;
+  __mmask16 maybe_rejected = 0;
   for (size_t i = 0; i < count; i += DrawLanes::kLanes) {
-    for (int g = 0; g < kGroups512; ++g) {
-      const __m512i outputs = _mm512_cvtepu32_epi64(NextOutputs(state[g], increment[g]));
-      const __m512i products = _mm512_mul_epu32(outputs, ranges);
-      maybe_rejected |= _mm512_cmplt_epu64_mask(_mm512_and_si512(products, low_bits), ranges);
-      const __m256i drawn = _mm512_cvtepi64_epi32(_mm512_srli_epi64(products, 32));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + i + 8 * g),
-                          _mm256_add_epi32(drawn, lows));
+    for (int g = 0; g < kGroups512; g += 2) {
+      const __m512i first = _mm512_mul_epu32(NextOutputs(state[g], increment[g]), ranges);
+      const __m512i second =
+          _mm512_mul_epu32(NextOutputs(state[g + 1], increment[g + 1]), ranges);
+      maybe_rejected |= _mm512_mask_cmplt_epu32_mask(kLowHalves, first, ranges) |
+                        _mm512_mask_cmplt_epu32_mask(kLowHalves, second, ranges);
+      _mm512_storeu_si512(values + i + 8 * g,
+                          _mm512_add_epi32(HighHalves(first, second), lows));
     }
   }
   if (maybe_rejected != 0) return false;
@@ -78,9 +91,10 @@ LULLBROOK_AVX512 void FillRawAvx512(uint64_t* states, const uint64_t* increments
     increment[g] = _mm512_loadu_si512(increments + 8 * g);
   }
   for (size_t i = 0; i < count; i += DrawLanes::kLanes)
-    for (int g = 0; g < kGroups512; ++g)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + i + 8 * g),
-                          NextOutputs(state[g], increment[g]));
+    for (int g = 0; g < kGroups512; g += 2)
+      _mm512_storeu_si512(values + i + 8 * g,
+                          LowHalves(NextOutputs(state[g], increment[g]),
+                                    NextOutputs(state[g + 1], increment[g + 1])));
   for (int g = 0; g < kGroups512; ++g) _mm512_storeu_si512(states + 8 * g, state[g]);
 }
 

@@ -27,7 +27,7 @@ uint32_t DrawBelow(Engine& engine, uint32_t range) {
 
 // The number of values from `low` to `high`, both included.
 inline uint32_t RangeOf(int32_t low, int32_t high) {
-  return static_cast<uint32_t>(high - low) + 1u;
+  return static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u;
 }
 
 // The random source shared by every noise generator: a PCG engine with an
