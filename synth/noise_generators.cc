@@ -13,10 +13,12 @@ int32_t GenerateBrownNoise(uint8_t* buffer, double damping, RandomSource& random
                            ElapsedClock& clock) {
   const auto seed = static_cast<uint32_t>(clock.ReadMilliseconds());
   random.Seed(seed);
-  RawBlockDraws drift(seed, kDriftStreams);
-  BoundedBlockDraws step(seed, kStepStreams, 0, 2000);
-  BoundedBlockDraws margin(seed, kMarginStreams, 0, 200);
-  return WalkBrownNoise(buffer, damping, WalkDraws{drift, step, margin});
+  DrawBlock<uint32_t> drift{DrawLanes(seed, kDriftStreams), {}};
+  DrawBlock<int32_t> step{DrawLanes(seed, kStepStreams), {}};
+  DrawBlock<int32_t> margin{DrawLanes(seed, kMarginStreams), {}};
+  return WalkBrownNoise(buffer, damping,
+                        WalkDraws{RawBlockDraws(drift), BoundedBlockDraws(step, 0, 2000),
+                                  BoundedBlockDraws(margin, 0, 200)});
 }
 
 }  // namespace lullbrook

@@ -97,12 +97,12 @@ class DampedDraws {
 
 // The draws of a brown-noise walk by what they are for: the drift and the
 // spreads, the +-1000 step, and the margin. Each source gives its draws in
-// the walk's order; a source may serve more than one of them.
+// the walk's order; a source held by reference may serve more than one.
 template <typename Drift, typename Step, typename Margin>
 struct WalkDraws {
-  Drift& drift;
-  Step& step;
-  Margin& margin;
+  Drift drift;
+  Step step;
+  Margin margin;
 };
 
 // A bounded random walk that swings between +14,000 and -14,000, with a soft
@@ -143,7 +143,8 @@ int32_t WalkBrownNoise(uint8_t* buffer, double damping, WalkDraws<Drift, Step, M
 template <typename Random>
 int32_t GenerateBrownNoise(uint8_t* buffer, double damping, Random& random, ElapsedClock& clock) {
   random.Seed(static_cast<uint32_t>(clock.ReadMilliseconds()));
-  return WalkBrownNoise(buffer, damping, WalkDraws<Random, Random, Random>{random, random, random});
+  return WalkBrownNoise(buffer, damping,
+                        WalkDraws<Random&, Random&, Random&>{random, random, random});
 }
 
 // The program's own source is seeded the same way, but the walk takes its

@@ -5,23 +5,17 @@
 
 namespace lullbrook {
 
-// The rare rejection path of DrawBelow: draws again while the low bits of
-// the product fall below 2^32 mod range.
-template <typename Engine>
-[[gnu::noinline]] uint32_t DrawBelowAgain(Engine& engine, uint32_t range, uint64_t product) {
-  const uint32_t threshold = (0u - range) % range;
-  while (static_cast<uint32_t>(product) < threshold) product = uint64_t{engine()} * range;
-  return static_cast<uint32_t>(product >> 32);
-}
-
 // Lemire's multiply-and-reject: an unbiased draw from 0 to range - 1 taken
 // from `engine`'s 32-bit outputs, with a division only on the rare rejection
-// path.
+// path. Always inlined: a call would take the engine's address, and an
+// engine whose address is taken cannot stay in registers.
 template <typename Engine>
-uint32_t DrawBelow(Engine& engine, uint32_t range) {
-  const uint64_t product = uint64_t{engine()} * range;
-  if (static_cast<uint32_t>(product) < range) [[unlikely]]
-    return DrawBelowAgain(engine, range, product);
+[[gnu::always_inline]] inline uint32_t DrawBelow(Engine& engine, uint32_t range) {
+  uint64_t product = uint64_t{engine()} * range;
+  if (static_cast<uint32_t>(product) < range) [[unlikely]] {
+    const uint32_t threshold = (0u - range) % range;
+    while (static_cast<uint32_t>(product) < threshold) product = uint64_t{engine()} * range;
+  }
   return static_cast<uint32_t>(product >> 32);
 }
 
