@@ -59,6 +59,7 @@ LULLBROOK_AVX512 bool FillUniformAvx512(uint64_t* states, const uint64_t* increm
                                         int32_t* values, size_t count, uint32_t range,
                                         int32_t low) {
   __m512i state[kGroups512], increment[kGroups512];
+  #pragma GCC unroll 8
   for (int g = 0; g < kGroups512; ++g) {
     state[g] = _mm512_loadu_si512(states + 8 * g);
     increment[g] = _mm512_loadu_si512(increments + 8 * g);
@@ -68,6 +69,7 @@ LULLBROOK_AVX512 bool FillUniformAvx512(uint64_t* states, const uint64_t* increm
   constexpr __mmask16 kLowHalves = 0x5555;
   __mmask16 maybe_rejected = 0;
   for (size_t i = 0; i < count; i += DrawLanes::kLanes) {
+    #pragma GCC unroll 8
     for (int g = 0; g < kGroups512; g += 2) {
       const __m512i first = _mm512_mul_epu32(NextOutputs(state[g], increment[g]), ranges);
       const __m512i second =
@@ -79,6 +81,7 @@ LULLBROOK_AVX512 bool FillUniformAvx512(uint64_t* states, const uint64_t* increm
     }
   }
   if (maybe_rejected != 0) return false;
+  #pragma GCC unroll 8
   for (int g = 0; g < kGroups512; ++g) _mm512_storeu_si512(states + 8 * g, state[g]);
   return true;
 }
@@ -86,15 +89,18 @@ LULLBROOK_AVX512 bool FillUniformAvx512(uint64_t* states, const uint64_t* increm
 LULLBROOK_AVX512 void FillRawAvx512(uint64_t* states, const uint64_t* increments,
                                     uint32_t* values, size_t count) {
   __m512i state[kGroups512], increment[kGroups512];
+  #pragma GCC unroll 8
   for (int g = 0; g < kGroups512; ++g) {
     state[g] = _mm512_loadu_si512(states + 8 * g);
     increment[g] = _mm512_loadu_si512(increments + 8 * g);
   }
   for (size_t i = 0; i < count; i += DrawLanes::kLanes)
+    #pragma GCC unroll 8
     for (int g = 0; g < kGroups512; g += 2)
       _mm512_storeu_si512(values + i + 8 * g,
                           LowHalves(NextOutputs(state[g], increment[g]),
                                     NextOutputs(state[g + 1], increment[g + 1])));
+  #pragma GCC unroll 8
   for (int g = 0; g < kGroups512; ++g) _mm512_storeu_si512(states + 8 * g, state[g]);
 }
 
@@ -129,6 +135,7 @@ LULLBROOK_AVX2 bool FillUniformAvx2(uint64_t* states, const uint64_t* increments
                                     int32_t* values, size_t count, uint32_t range,
                                     int32_t low) {
   __m256i state[kGroups256], increment[kGroups256];
+  #pragma GCC unroll 8
   for (int g = 0; g < kGroups256; ++g) {
     state[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(states + 4 * g));
     increment[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(increments + 4 * g));
@@ -138,6 +145,7 @@ LULLBROOK_AVX2 bool FillUniformAvx2(uint64_t* states, const uint64_t* increments
   const __m128i lows = _mm_set1_epi32(low);
   __m256i maybe_rejected = _mm256_setzero_si256();
   for (size_t i = 0; i < count; i += DrawLanes::kLanes) {
+    #pragma GCC unroll 8
     for (int g = 0; g < kGroups256; ++g) {
       const __m256i products = _mm256_mul_epu32(NextOutputs(state[g], increment[g]), ranges);
       maybe_rejected = _mm256_or_si256(
@@ -147,6 +155,7 @@ LULLBROOK_AVX2 bool FillUniformAvx2(uint64_t* states, const uint64_t* increments
     }
   }
   if (!_mm256_testz_si256(maybe_rejected, maybe_rejected)) return false;
+  #pragma GCC unroll 8
   for (int g = 0; g < kGroups256; ++g)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + 4 * g), state[g]);
   return true;
@@ -155,14 +164,17 @@ LULLBROOK_AVX2 bool FillUniformAvx2(uint64_t* states, const uint64_t* increments
 LULLBROOK_AVX2 void FillRawAvx2(uint64_t* states, const uint64_t* increments, uint32_t* values,
                                 size_t count) {
   __m256i state[kGroups256], increment[kGroups256];
+  #pragma GCC unroll 8
   for (int g = 0; g < kGroups256; ++g) {
     state[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(states + 4 * g));
     increment[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(increments + 4 * g));
   }
   for (size_t i = 0; i < count; i += DrawLanes::kLanes)
+    #pragma GCC unroll 8
     for (int g = 0; g < kGroups256; ++g)
       _mm_storeu_si128(reinterpret_cast<__m128i*>(values + i + 4 * g),
                        LowHalves(NextOutputs(state[g], increment[g])));
+  #pragma GCC unroll 8
   for (int g = 0; g < kGroups256; ++g)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + 4 * g), state[g]);
 }
