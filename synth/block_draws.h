@@ -44,7 +44,7 @@ class BoundedBlockDraws {
   int32_t* values_;
   int32_t low_;
   int32_t high_;
-  int next_ = kBlockDraws;
+  size_t next_ = kBlockDraws;
 };
 
 // The engines' 32-bit outputs, for draws whose bounds change from one to the
@@ -70,7 +70,7 @@ class RawBlockDraws {
  private:
   DrawLanes* lanes_;
   uint32_t* outputs_;
-  int next_ = kBlockDraws;
+  size_t next_ = kBlockDraws;
 };
 
 }  // namespace lullbrook

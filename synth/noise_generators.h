@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstdlib>
 #include <cstdint>
 
 #include "synth/elapsed_clock.h"
@@ -129,7 +130,7 @@ int32_t WalkBrownNoise(uint8_t* buffer, double damping, WalkDraws<Drift, Step, M
     step = step + draws.step.UniformInt(0, 2000) - 1000;
     level = up ? level + step : level - step;
     const int32_t margin = draws.margin.UniformInt(0, 200);
-    if (margin - 32000 < level && level < 32000 - margin) {
+    if (std::abs(level) < 32000 - margin) {
       StoreSample(buffer, n++, level);
       if (n > kBrownNoiseLimit && level == 0) return n;
       if (n == SoundBuffer::kSampleCapacity) return n;
