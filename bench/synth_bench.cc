@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <pcg_random.hpp>
-
 #include <vector>
 
 #include "synth/block_draws.h"
@@ -82,8 +81,7 @@ void BM_LaneDraws(benchmark::State& state, LaneInstructions instructions) {
 BENCHMARK_CAPTURE(BM_LaneDraws, OneByOne, LaneInstructions::kOneByOne)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LaneDraws, Avx2, LaneInstructions::kAvx2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LaneDraws, Avx512, LaneInstructions::kAvx512)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LaneDraws, Avx512, LaneInstructions::kAvx512)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lullbrook

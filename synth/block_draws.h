@@ -15,10 +15,15 @@ namespace lullbrook {
 // small cursor that a generator keeps by value, so that its place in the
 // block stays in a register. Both cursors offer UniformInt(low, high), like
 // RandomSource, so a generator takes them as it takes any source.
-inline constexpr int kBlockDraws = 64 * DrawLanes::kLanes;
+// 256 rows: fewer and the fills' own cost shows, more and the three blocks
+// (96 KB together) no longer sit comfortably on the stack.
+inline constexpr int kBlockDraws = 256 * DrawLanes::kLanes;
 
+// Left unfilled until a cursor first asks for a draw.
 template <typename Value>
 struct DrawBlock {
+  DrawBlock(uint32_t seed, uint64_t first_stream) : lanes(seed, first_stream) {}
+
   DrawLanes lanes;
   std::array<Value, kBlockDraws> values;
 };

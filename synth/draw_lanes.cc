@@ -7,6 +7,8 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LULLBROOK_VECTOR_LANES 1
 #include <immintrin.h>
+#endif
+#if defined(LULLBROOK_VECTOR_LANES) && !defined(__clang__)
 // GCC 12 warns about the deliberately undefined vectors inside its own
 // AVX-512 headers.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -19,8 +21,8 @@ namespace {
 // states alone, when some draw of it may need a second output (Lemire's
 // rare rejection); the caller then makes that run one draw at a time.
 struct LaneKernels {
-  bool (*fill_uniform)(uint64_t* states, const uint64_t* increments, int32_t* values,
-                       size_t count, uint32_t range, int32_t low);
+  bool (*fill_uniform)(uint64_t* states, const uint64_t* increments, int32_t* values, size_t count,
+                       uint32_t range, int32_t low);
   void (*fill_raw)(uint64_t* states, const uint64_t* increments, uint32_t* values, size_t count);
 };
 
@@ -45,13 +47,15 @@ LULLBROOK_AVX512 inline __m512i NextOutputs(__m512i& state, __m512i increment) {
 
 // The low halves of the 64-bit lanes of `first`, then those of `second`.
 LULLBROOK_AVX512 inline __m512i LowHalves(__m512i first, __m512i second) {
-  const __m512i order = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  const __m512i order =
+      _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
   return _mm512_permutex2var_epi32(first, order, second);
 }
 
 // The high halves likewise.
 LULLBROOK_AVX512 inline __m512i HighHalves(__m512i first, __m512i second) {
-  const __m512i order = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+  const __m512i order =
+      _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
   return _mm512_permutex2var_epi32(first, order, second);
 }
 
@@ -59,7 +63,7 @@ LULLBROOK_AVX512 bool FillUniformAvx512(uint64_t* states, const uint64_t* increm
                                         int32_t* values, size_t count, uint32_t range,
                                         int32_t low) {
   __m512i state[kGroups512], increment[kGroups512];
-  #pragma GCC unroll 8
+#pragma GCC unroll 8
   for (int g = 0; g < kGroups512; ++g) {
     state[g] = _mm512_loadu_si512(states + 8 * g);
     increment[g] = _mm512_loadu_si512(increments + 8 * g);
@@ -69,38 +73,36 @@ LULLBROOK_AVX512 bool FillUniformAvx512(uint64_t* states, const uint64_t* increm
   constexpr __mmask16 kLowHalves = 0x5555;
   __mmask16 maybe_rejected = 0;
   for (size_t i = 0; i < count; i += DrawLanes::kLanes) {
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int g = 0; g < kGroups512; g += 2) {
       const __m512i first = _mm512_mul_epu32(NextOutputs(state[g], increment[g]), ranges);
-      const __m512i second =
-          _mm512_mul_epu32(NextOutputs(state[g + 1], increment[g + 1]), ranges);
+      const __m512i second = _mm512_mul_epu32(NextOutputs(state[g + 1], increment[g + 1]), ranges);
       maybe_rejected |= _mm512_mask_cmplt_epu32_mask(kLowHalves, first, ranges) |
                         _mm512_mask_cmplt_epu32_mask(kLowHalves, second, ranges);
-      _mm512_storeu_si512(values + i + 8 * g,
-                          _mm512_add_epi32(HighHalves(first, second), lows));
+      _mm512_storeu_si512(values + i + 8 * g, _mm512_add_epi32(HighHalves(first, second), lows));
     }
   }
   if (maybe_rejected != 0) return false;
-  #pragma GCC unroll 8
+#pragma GCC unroll 8
   for (int g = 0; g < kGroups512; ++g) _mm512_storeu_si512(states + 8 * g, state[g]);
   return true;
 }
 
-LULLBROOK_AVX512 void FillRawAvx512(uint64_t* states, const uint64_t* increments,
-                                    uint32_t* values, size_t count) {
+LULLBROOK_AVX512 void FillRawAvx512(uint64_t* states, const uint64_t* increments, uint32_t* values,
+                                    size_t count) {
   __m512i state[kGroups512], increment[kGroups512];
-  #pragma GCC unroll 8
+#pragma GCC unroll 8
   for (int g = 0; g < kGroups512; ++g) {
     state[g] = _mm512_loadu_si512(states + 8 * g);
     increment[g] = _mm512_loadu_si512(increments + 8 * g);
   }
   for (size_t i = 0; i < count; i += DrawLanes::kLanes)
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int g = 0; g < kGroups512; g += 2)
       _mm512_storeu_si512(values + i + 8 * g,
                           LowHalves(NextOutputs(state[g], increment[g]),
                                     NextOutputs(state[g + 1], increment[g + 1])));
-  #pragma GCC unroll 8
+#pragma GCC unroll 8
   for (int g = 0; g < kGroups512; ++g) _mm512_storeu_si512(states + 8 * g, state[g]);
 }
 
@@ -112,9 +114,9 @@ LULLBROOK_AVX2 inline __m256i NextOutputs(__m256i& state, __m256i increment) {
   const __m256i multiplier_low = _mm256_set1_epi64x(kMultiplier & 0xffffffff);
   const __m256i multiplier_high = _mm256_set1_epi64x(kMultiplier >> 32);
   const __m256i old = state;
-  const __m256i cross = _mm256_add_epi64(
-      _mm256_mul_epu32(_mm256_srli_epi64(old, 32), multiplier_low),
-      _mm256_mul_epu32(old, multiplier_high));
+  const __m256i cross =
+      _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(old, 32), multiplier_low),
+                       _mm256_mul_epu32(old, multiplier_high));
   state = _mm256_add_epi64(
       _mm256_add_epi64(_mm256_mul_epu32(old, multiplier_low), _mm256_slli_epi64(cross, 32)),
       increment);
@@ -131,11 +133,10 @@ LULLBROOK_AVX2 inline __m128i LowHalves(__m256i lanes) {
   return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(lanes, order));
 }
 
-LULLBROOK_AVX2 bool FillUniformAvx2(uint64_t* states, const uint64_t* increments,
-                                    int32_t* values, size_t count, uint32_t range,
-                                    int32_t low) {
+LULLBROOK_AVX2 bool FillUniformAvx2(uint64_t* states, const uint64_t* increments, int32_t* values,
+                                    size_t count, uint32_t range, int32_t low) {
   __m256i state[kGroups256], increment[kGroups256];
-  #pragma GCC unroll 8
+#pragma GCC unroll 8
   for (int g = 0; g < kGroups256; ++g) {
     state[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(states + 4 * g));
     increment[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(increments + 4 * g));
@@ -145,7 +146,7 @@ LULLBROOK_AVX2 bool FillUniformAvx2(uint64_t* states, const uint64_t* increments
   const __m128i lows = _mm_set1_epi32(low);
   __m256i maybe_rejected = _mm256_setzero_si256();
   for (size_t i = 0; i < count; i += DrawLanes::kLanes) {
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int g = 0; g < kGroups256; ++g) {
       const __m256i products = _mm256_mul_epu32(NextOutputs(state[g], increment[g]), ranges);
       maybe_rejected = _mm256_or_si256(
@@ -155,7 +156,7 @@ LULLBROOK_AVX2 bool FillUniformAvx2(uint64_t* states, const uint64_t* increments
     }
   }
   if (!_mm256_testz_si256(maybe_rejected, maybe_rejected)) return false;
-  #pragma GCC unroll 8
+#pragma GCC unroll 8
   for (int g = 0; g < kGroups256; ++g)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + 4 * g), state[g]);
   return true;
@@ -164,17 +165,17 @@ LULLBROOK_AVX2 bool FillUniformAvx2(uint64_t* states, const uint64_t* increments
 LULLBROOK_AVX2 void FillRawAvx2(uint64_t* states, const uint64_t* increments, uint32_t* values,
                                 size_t count) {
   __m256i state[kGroups256], increment[kGroups256];
-  #pragma GCC unroll 8
+#pragma GCC unroll 8
   for (int g = 0; g < kGroups256; ++g) {
     state[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(states + 4 * g));
     increment[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(increments + 4 * g));
   }
   for (size_t i = 0; i < count; i += DrawLanes::kLanes)
-    #pragma GCC unroll 8
+#pragma GCC unroll 8
     for (int g = 0; g < kGroups256; ++g)
       _mm_storeu_si128(reinterpret_cast<__m128i*>(values + i + 4 * g),
                        LowHalves(NextOutputs(state[g], increment[g])));
-  #pragma GCC unroll 8
+#pragma GCC unroll 8
   for (int g = 0; g < kGroups256; ++g)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + 4 * g), state[g]);
 }

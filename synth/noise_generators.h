@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cassert>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 
 #include "synth/elapsed_clock.h"
-#include "synth/random_source.h"
 #include "synth/exact_arithmetic.h"
+#include "synth/random_source.h"
 #include "synth/sound_buffer.h"
 #include "synth/wav_writer.h"
 

@@ -28,7 +28,8 @@ const Instructions kEveryWay[] = {
 class EnginesInTurn {
  public:
   EnginesInTurn(uint32_t seed, uint64_t first_stream) {
-    for (int lane = 0; lane < DrawLanes::kLanes; ++lane) engines_.emplace_back(seed, first_stream + lane);
+    for (int lane = 0; lane < DrawLanes::kLanes; ++lane)
+      engines_.emplace_back(seed, first_stream + lane);
   }
   pcg32& Next() { return engines_[next_++ % DrawLanes::kLanes]; }
 
@@ -64,7 +65,8 @@ TEST_P(DrawLanesTest, GivesTheDrawsOfThirtyTwoPcg32EnginesInTurn) {
   }
   std::vector<uint32_t> outputs(values.size());
   lanes.FillRaw(outputs);
-  for (size_t i = 0; i < outputs.size(); ++i) ASSERT_EQ(outputs[i], engines.Next()()) << "output " << i;
+  for (size_t i = 0; i < outputs.size(); ++i)
+    ASSERT_EQ(outputs[i], engines.Next()()) << "output " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, DrawLanesTest, testing::ValuesIn(kEveryWay),
