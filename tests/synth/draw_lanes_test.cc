@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <pcg_random.hpp>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ struct Instructions {
   std::string name;
   LaneInstructions instructions;
 };
+
+void PrintTo(const Instructions& way, std::ostream* out) { *out << way.name; }
 
 const Instructions kEveryWay[] = {
     {"OneByOne", LaneInstructions::kOneByOne},
