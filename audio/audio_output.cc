@@ -70,21 +70,6 @@ int32_t PeakOf(std::span<const uint8_t> samples) {
   return *std::max_element(peaks.begin(), peaks.end());
 }
 
-// The samples of a sound in storage of the output's own. The storage of the
-// sound it replaces is used again when it fits: its pages are already the
-// program's, so pressing PLAY on a playing row spares the system handing out
-// megabytes of fresh ones. New storage has a sixteenth to spare, since noises
-// of one kind differ a little in length; storage more than twice the size
-// is let go rather than kept for a short sound.
-std::vector<uint8_t> CopyOfSamples(std::span<const uint8_t> samples, std::vector<uint8_t> storage) {
-  if (storage.capacity() < samples.size() || storage.capacity() / 2 > samples.size()) {
-    storage = {};
-    storage.reserve(samples.size() + samples.size() / 16);
-  }
-  storage.assign(samples.begin(), samples.end());
-  return storage;
-}
-
 // What the output remembers of a loaded slot, and the voice that plays it on
 // the device while there is one.
 struct RememberedSlot {
@@ -222,17 +207,16 @@ AudioOutput::AudioOutput(std::unique_ptr<Device> device) : device_(std::move(dev
 AudioOutput::~AudioOutput() = default;
 
 bool AudioOutput::LoadSlot(SlotId slot, std::span<const uint8_t> image) {
-  std::vector<uint8_t> storage;
-  if (RememberedSlot* replaced = device_->Find(slot)) storage = std::move(replaced->samples);
   FreeSlot(slot);
   const auto read = ReadWavChunks(image);
   const WavSound* sound = std::get_if<WavSound>(&read);
   if (sound == nullptr) return false;
-  RememberedSlot remembered{.channels = sound->channels,
-                            .sample_rate = sound->sample_rate,
-                            .samples = CopyOfSamples(sound->samples, std::move(storage)),
-                            .peak = PeakOf(sound->samples),
-                            .voice = std::nullopt};
+  RememberedSlot remembered{
+      .channels = sound->channels,
+      .sample_rate = sound->sample_rate,
+      .samples = std::vector<uint8_t>(sound->samples.begin(), sound->samples.end()),
+      .peak = PeakOf(sound->samples),
+      .voice = std::nullopt};
   if (device_->mixer) {
     device_->mixer->MakeCurrent();
     if (!remembered.LoadOnDevice(device_->settings)) return false;
