@@ -3,8 +3,11 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <variant>
@@ -43,14 +46,28 @@ constexpr double kHeadroom = 0.9;
 
 double GainFactorOf(int32_t volume) { return std::pow(10.0, VolumeGain(volume) / 2000.0); }
 
-// The largest magnitude among 16-bit little-endian samples.
+// The sample at byte `at` of 16-bit little-endian samples, read with one
+// 16-bit load (swapped on a big-endian processor).
+int32_t SampleAt(std::span<const uint8_t> samples, size_t at) {
+  uint16_t bits;
+  std::memcpy(&bits, samples.data() + at, sizeof bits);
+  if constexpr (std::endian::native == std::endian::big) bits = (bits << 8 | bits >> 8) & 0xffff;
+  return static_cast<int16_t>(bits);
+}
+
+// The largest magnitude among 16-bit little-endian samples. Eight running
+// peaks over eight samples at a time let the compiler scan a brown noise's
+// millions of samples a vector at a time.
 int32_t PeakOf(std::span<const uint8_t> samples) {
-  int32_t peak = 0;
-  for (size_t at = 0; at + 1 < samples.size(); at += 2) {
-    const auto sample = static_cast<int16_t>(samples[at] | samples[at + 1] << 8);
-    peak = std::max(peak, std::abs(static_cast<int32_t>(sample)));
-  }
-  return peak;
+  constexpr size_t kRun = 8;
+  std::array<int32_t, kRun> peaks{};
+  size_t at = 0;
+  for (; at + 2 * kRun <= samples.size(); at += 2 * kRun)
+    for (size_t k = 0; k < kRun; ++k)
+      peaks[k] = std::max(peaks[k], std::abs(SampleAt(samples, at + 2 * k)));
+  for (; at + 1 < samples.size(); at += 2)
+    peaks[0] = std::max(peaks[0], std::abs(SampleAt(samples, at)));
+  return *std::max_element(peaks.begin(), peaks.end());
 }
 
 // What the output remembers of a loaded slot, and the voice that plays it on

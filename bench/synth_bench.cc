@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <pcg_random.hpp>
+#include <vector>
 
+#include "synth/block_draws.h"
+#include "synth/draw_lanes.h"
 #include "synth/random_source.h"
 #include "synth/sound_recipe.h"
 
@@ -35,8 +38,9 @@ BENCHMARK_CAPTURE(BM_Synthesize, Sine46, SoundRecipe{Generator::kSineTone, 46})
 BENCHMARK_CAPTURE(BM_Synthesize, AlarmBeep, kAlarmBeepRecipe)->Unit(benchmark::kMillisecond);
 
 // The draws alone, 16 million of them (about what one brown noise makes):
-// one plain PCG32 engine, and the bounded draws the walk takes from the
-// shared source. Each draw waits on the engine's previous 64-bit multiply.
+// one plain PCG32 engine, whose every draw waits on its previous 64-bit
+// multiply; the bounded draws of the shared source; and the same bounded
+// draws from 32 engines in turn, made in rows the way the walk gets them.
 constexpr int64_t kDraws = 16'000'000;
 
 void BM_PlainPcg32Draws(benchmark::State& state) {
@@ -60,6 +64,24 @@ void BM_BoundedDraws(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kDraws);
 }
 BENCHMARK(BM_BoundedDraws)->Unit(benchmark::kMillisecond);
+
+void BM_LaneDraws(benchmark::State& state, LaneInstructions instructions) {
+  if (!ProcessorOffers(instructions)) {
+    state.SkipWithError("this processor lacks them");
+    return;
+  }
+  DrawLanes lanes(0, 0, instructions);
+  std::vector<int32_t> block(kBlockDraws);
+  for (auto _ : state) {
+    for (int64_t i = 0; i < kDraws; i += kBlockDraws) lanes.FillUniform(block, 0, 2000);
+    benchmark::DoNotOptimize(block.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kDraws);
+}
+BENCHMARK_CAPTURE(BM_LaneDraws, OneByOne, LaneInstructions::kOneByOne)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LaneDraws, Avx2, LaneInstructions::kAvx2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LaneDraws, Avx512, LaneInstructions::kAvx512)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lullbrook

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cassert>
 #include <cstdint>
+#include <cstdlib>
 
 #include "synth/elapsed_clock.h"
 #include "synth/exact_arithmetic.h"
+#include "synth/random_source.h"
 #include "synth/sound_buffer.h"
 #include "synth/wav_writer.h"
 
@@ -69,37 +73,86 @@ inline int32_t DampStep(int32_t draw, double damping) {
   return RoundToEven(draw - kept);
 }
 
+// The drift draw is at most the spread, and the spread at most this.
+inline constexpr int32_t kLargestSpread = 3000;
+
+// DampStep of every drift draw a walk can make, worked out once per
+// generation. Looking the kept part up is the same arithmetic done ahead: it
+// spares each of the walk's millions of attempts two conversions and two
+// rounded operations, about a tenth of a brown noise's time.
+class DampedDraws {
+ public:
+  explicit DampedDraws(double damping) {
+    for (int32_t draw = 0; draw <= kLargestSpread; ++draw)
+      kept_[draw] = static_cast<int16_t>(DampStep(draw, damping));
+  }
+
+  int32_t operator[](int32_t draw) const {
+    assert(draw >= 0 && draw <= kLargestSpread);
+    return kept_[draw];
+  }
+
+ private:
+  std::array<int16_t, kLargestSpread + 1> kept_;
+};
+
+// The draws of a brown-noise walk by what they are for: the drift and the
+// spreads, the +-1000 step, and the margin. Each source gives its draws in
+// the walk's order; a source held by reference may serve more than one.
+template <typename Drift, typename Step, typename Margin>
+struct WalkDraws {
+  Drift drift;
+  Step step;
+  Margin margin;
+};
+
 // A bounded random walk that swings between +14,000 and -14,000, with a soft
 // edge 200 wide below +-32,000, ending when it lands on 0 after the 100 s
-// limit. Seeded from the elapsed clock, so the first brown noise of a run is
-// the same every run. Should the walk not land on 0 before the block is full,
-// the noise ends there instead of writing past it.
-template <typename Random>
-int32_t GenerateBrownNoise(uint8_t* buffer, double damping, Random& random, ElapsedClock& clock) {
+// limit. Should the walk not land on 0 before the block is full, the noise
+// ends there instead of writing past it.
+template <typename Drift, typename Step, typename Margin>
+int32_t WalkBrownNoise(uint8_t* buffer, double damping, WalkDraws<Drift, Step, Margin> draws) {
+  const DampedDraws damped(damping);
   int32_t n = 0;
   int32_t level = 0;
   bool up = true;
-  random.Seed(static_cast<uint32_t>(clock.ReadMilliseconds()));
-  int32_t spread = random.UniformInt(700, 1600);
+  int32_t spread = draws.drift.UniformInt(700, 1600);
   while (true) {
-    int32_t step = DampStep(random.UniformInt(0, spread), damping);
+    int32_t step = damped[draws.drift.UniformInt(0, spread)];
     if (level + step > 14000) {
       up = false;
-      spread = random.UniformInt(1500, 3000);
+      spread = draws.drift.UniformInt(1500, kLargestSpread);
     }
     if (level + step < -14000) {
-      spread = random.UniformInt(1500, 3000);
+      spread = draws.drift.UniformInt(1500, kLargestSpread);
       up = true;
     }
-    step = step + random.UniformInt(0, 2000) - 1000;
+    step = step + draws.step.UniformInt(0, 2000) - 1000;
     level = up ? level + step : level - step;
-    const int32_t margin = random.UniformInt(0, 200);
-    if (margin - 32000 < level && level < 32000 - margin) {
+    const int32_t margin = draws.margin.UniformInt(0, 200);
+    if (std::abs(level) < 32000 - margin) {
       StoreSample(buffer, n++, level);
       if (n > kBrownNoiseLimit && level == 0) return n;
       if (n == SoundBuffer::kSampleCapacity) return n;
     }
   }
 }
+
+// Brown noise seeded from the elapsed clock, so the first brown noise of a
+// run is the same every run. A source that offers only Seed and UniformInt
+// gives every draw of the walk, in the walk's order.
+template <typename Random>
+int32_t GenerateBrownNoise(uint8_t* buffer, double damping, Random& random, ElapsedClock& clock) {
+  random.Seed(static_cast<uint32_t>(clock.ReadMilliseconds()));
+  return WalkBrownNoise(buffer, damping,
+                        WalkDraws<Random&, Random&, Random&>{random, random, random});
+}
+
+// The program's own source is seeded the same way, but the walk takes its
+// drift, step and margin draws from three sets of PCG32 engines of that seed,
+// a block at a time, which is what lets them be made in rows. The source
+// itself then goes on from the seed for the white and brownish noise.
+int32_t GenerateBrownNoise(uint8_t* buffer, double damping, RandomSource& random,
+                           ElapsedClock& clock);
 
 }  // namespace lullbrook

@@ -5,6 +5,25 @@
 
 namespace lullbrook {
 
+// Lemire's multiply-and-reject: an unbiased draw from 0 to range - 1 taken
+// from `engine`'s 32-bit outputs, with a division only on the rare rejection
+// path. Always inlined: a call would take the engine's address, and an
+// engine whose address is taken cannot stay in registers.
+template <typename Engine>
+[[gnu::always_inline]] inline uint32_t DrawBelow(Engine& engine, uint32_t range) {
+  uint64_t product = uint64_t{engine()} * range;
+  if (static_cast<uint32_t>(product) < range) [[unlikely]] {
+    const uint32_t threshold = (0u - range) % range;
+    while (static_cast<uint32_t>(product) < threshold) product = uint64_t{engine()} * range;
+  }
+  return static_cast<uint32_t>(product >> 32);
+}
+
+// The number of values from `low` to `high`, both included.
+inline uint32_t RangeOf(int32_t low, int32_t high) {
+  return static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u;
+}
+
 // The random source shared by every noise generator: a PCG engine with an
 // unbiased bounded draw. Unseeded it starts from a value that differs per run;
 // the brown noise seeds it from the elapsed-milliseconds clock.
@@ -17,25 +36,10 @@ class RandomSource {
 
   // A uniform integer from `low` to `high`, both included.
   int32_t UniformInt(int32_t low, int32_t high) {
-    return low + static_cast<int32_t>(Below(static_cast<uint32_t>(high - low) + 1u));
+    return low + static_cast<int32_t>(DrawBelow(engine_, RangeOf(low, high)));
   }
 
  private:
-  // Lemire's multiply-and-reject: unbiased, and a division only on the rare
-  // rejection path.
-  uint32_t Below(uint32_t range) {
-    uint64_t product = uint64_t{engine_()} * range;
-    auto low_bits = static_cast<uint32_t>(product);
-    if (low_bits < range) {
-      const uint32_t threshold = (0u - range) % range;
-      while (low_bits < threshold) {
-        product = uint64_t{engine_()} * range;
-        low_bits = static_cast<uint32_t>(product);
-      }
-    }
-    return static_cast<uint32_t>(product >> 32);
-  }
-
   pcg32 engine_;
 };
 

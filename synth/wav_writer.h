@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -24,9 +25,16 @@ void WriteLe32(uint8_t* address, int32_t value);
 // second holding `sample_count` samples, field by field in offset order.
 void WriteWavHeader(uint8_t* buffer, int32_t sample_count);
 
-// Stores sample `index` of an image as its low 16 bits.
+// Stores sample `index` of an image as its low 16 bits. The samples start on
+// an even byte, so on a little-endian processor a sample is one 16-bit store
+// of the same two bytes. Unlike two byte stores, which may change any
+// variable as far as the compiler knows, it leaves a generator's counters in
+// registers.
 inline void StoreSample(uint8_t* buffer, int32_t index, int32_t value) {
-  WriteLe16(buffer + kWavHeaderBytes + 2 * index, value);
+  if constexpr (std::endian::native == std::endian::little)
+    reinterpret_cast<int16_t*>(buffer + kWavHeaderBytes)[index] = static_cast<int16_t>(value);
+  else
+    WriteLe16(buffer + kWavHeaderBytes + 2 * index, value);
 }
 
 }  // namespace lullbrook

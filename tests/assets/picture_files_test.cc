@@ -116,7 +116,9 @@ class DoubleSizePictureTest : public testing::TestWithParam<DoubleSizePicture> {
 TEST_P(DoubleSizePictureTest, IsTheSamePictureAtTwiceEachSize) {
   const DoubleSizePicture& picture = GetParam();
   const QByteArray bytes = DoubleSizePictureFileBytes(picture.name);
-  if (picture.file_bytes != 0) EXPECT_EQ(bytes.size(), picture.file_bytes);
+  if (picture.file_bytes != 0) {
+    EXPECT_EQ(bytes.size(), picture.file_bytes);
+  }
   const QList<QImage> large = DecodeAnyImageFile(bytes);
   const QList<QImage> ordinary = DecodeIconFile(PictureFileBytes(picture.name));
   ASSERT_EQ(large.size(), static_cast<qsizetype>(picture.image_sizes.size()));

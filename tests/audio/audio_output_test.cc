@@ -347,6 +347,15 @@ TEST_F(LoopbackTest, LoadSlotKeepsItsOwnCopyAndStartsSilentAtTheWrittenRate) {
   EXPECT_NEAR(FrequencyOf(rendered.left, kRate), 441.0, 0.5);
 }
 
+TEST_F(LoopbackTest, ASoundReplacedByAShorterOneEndsWhereTheShorterOneEnds) {
+  LoadAndPlay(kRowSlot, Tone441(16000));
+  ASSERT_TRUE(output_->LoadSlot(kRowSlot, MonoImage(SineSamples(441, 8000, kRate * 6 / 10))));
+  output_->PlaySlot(kRowSlot, Looping::kOnce, 100);
+  EXPECT_NEAR(PeakOf(Render(kRate / 2).left), 8000, 2);
+  Render(kRate / 10 + kSettleFrames);
+  EXPECT_LE(PeakOf(Render(kRate / 4).left), kSilence) << "the longer sound's tail played";
+}
+
 TEST_F(LoopbackTest, WithoutTheLoopFlagASoundPlaysOnceAndStops) {
   LoadAndPlay(kRowSlot, MonoImage(SineSamples(441, 16000, kRate / 10)));
   output_->PlaySlot(kRowSlot, Looping::kOnce, 100);

@@ -39,6 +39,15 @@ TEST(BlendAndDamping, EachStepIsRoundedToDouble) {
   EXPECT_EQ(DampStep(250, 0.99), 2);
 }
 
+TEST(BlendAndDamping, TheWalksTableKeepsWhatEachDrawWouldKeep) {
+  for (double damping : {0.99, 0.93}) {
+    SCOPED_TRACE(damping);
+    const DampedDraws damped(damping);
+    for (int32_t draw = 0; draw <= kLargestSpread; ++draw)
+      ASSERT_EQ(damped[draw], DampStep(draw, damping)) << "draw " << draw;
+  }
+}
+
 TEST(WhiteNoise, CountAndRange) {
   NoiseSource noise;
   noise.random.Seed(7);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <pcg_random.hpp>
+#include <span>
+
+namespace lullbrook {
+
+// How a DrawLanes makes its rows of draws. kBest picks the widest the
+// processor offers; tests name the others to compare them.
+enum class LaneInstructions { kBest, kOneByOne, kAvx2, kAvx512 };
+
+// Whether this processor can run `instructions` (kBest and kOneByOne always).
+bool ProcessorOffers(LaneInstructions instructions);
+
+// Thirty-two PCG32 engines of one seed, on consecutive streams, drawn in turn:
+// value i of a fill comes from engine i mod 32. No draw waits on the one
+// before it, so a whole row of draws is made at once with vector instructions
+// where the processor has them, and the values are the same either way. Each
+// engine's values are its own outputs in order, bounded as RandomSource
+// bounds them.
+class DrawLanes {
+ public:
+  static constexpr int kLanes = 32;
+
+  // Engine k draws from stream `first_stream + k` of `seed`.
+  DrawLanes(uint32_t seed, uint64_t first_stream,
+            LaneInstructions instructions = LaneInstructions::kBest);
+
+  // Fills `values`, a multiple of kLanes long, with uniform integers from
+  // `low` to `high`, both included.
+  void FillUniform(std::span<int32_t> values, int32_t low, int32_t high);
+  // Fills `values`, a multiple of kLanes long, with the engines' outputs.
+  void FillRaw(std::span<uint32_t> values);
+
+ private:
+  // A pcg32 whose state the vector code can read and step.
+  class Engine : public pcg32 {
+   public:
+    using pcg32::increment;
+    using pcg32::pcg32;
+    uint64_t state() const { return state_; }
+    void set_state(uint64_t state) { state_ = state; }
+  };
+
+  struct Rows {
+    std::array<uint64_t, kLanes> states;
+    std::array<uint64_t, kLanes> increments;
+  };
+  Rows Load() const;
+  void Store(const Rows& rows);
+
+  std::array<Engine, kLanes> engines_;
+  LaneInstructions instructions_;
+};
+
+}  // namespace lullbrook
