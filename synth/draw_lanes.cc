@@ -15,7 +15,6 @@
 #endif
 
 namespace lullbrook {
-namespace {
 
 // One vector kernel fills a run of values and reports false, leaving the
 // states alone, when some draw of it may need a second output (Lemire's
@@ -25,6 +24,8 @@ struct LaneKernels {
                        uint32_t range, int32_t low);
   void (*fill_raw)(uint64_t* states, const uint64_t* increments, uint32_t* values, size_t count);
 };
+
+namespace {
 
 #ifdef LULLBROOK_VECTOR_LANES
 constexpr uint64_t kMultiplier = pcg_detail::default_multiplier<uint64_t>::multiplier();
@@ -227,7 +228,7 @@ bool ProcessorOffers(LaneInstructions instructions) {
 }
 
 DrawLanes::DrawLanes(uint32_t seed, uint64_t first_stream, LaneInstructions instructions)
-    : instructions_(instructions) {
+    : kernels_(KernelsFor(instructions)) {
   assert(ProcessorOffers(instructions));
   for (int lane = 0; lane < kLanes; ++lane) engines_[lane] = Engine(seed, first_stream + lane);
 }
@@ -248,10 +249,10 @@ void DrawLanes::Store(const Rows& rows) {
 void DrawLanes::FillUniform(std::span<int32_t> values, int32_t low, int32_t high) {
   assert(values.size() % kLanes == 0);
   const uint32_t range = RangeOf(low, high);
-  if (const LaneKernels* kernels = KernelsFor(instructions_)) {
+  if (kernels_ != nullptr) {
     Rows rows = Load();
-    if (kernels->fill_uniform(rows.states.data(), rows.increments.data(), values.data(),
-                              values.size(), range, low)) {
+    if (kernels_->fill_uniform(rows.states.data(), rows.increments.data(), values.data(),
+                               values.size(), range, low)) {
       Store(rows);
       return;
     }
@@ -262,9 +263,9 @@ void DrawLanes::FillUniform(std::span<int32_t> values, int32_t low, int32_t high
 
 void DrawLanes::FillRaw(std::span<uint32_t> values) {
   assert(values.size() % kLanes == 0);
-  if (const LaneKernels* kernels = KernelsFor(instructions_)) {
+  if (kernels_ != nullptr) {
     Rows rows = Load();
-    kernels->fill_raw(rows.states.data(), rows.increments.data(), values.data(), values.size());
+    kernels_->fill_raw(rows.states.data(), rows.increments.data(), values.data(), values.size());
     Store(rows);
     return;
   }

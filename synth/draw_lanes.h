@@ -14,6 +14,9 @@ enum class LaneInstructions { kBest, kOneByOne, kAvx2, kAvx512 };
 // Whether this processor can run `instructions` (kBest and kOneByOne always).
 bool ProcessorOffers(LaneInstructions instructions);
 
+// The vector code that makes rows of draws, one set per instruction set.
+struct LaneKernels;
+
 // Thirty-two PCG32 engines of one seed, on consecutive streams, drawn in turn:
 // value i of a fill comes from engine i mod 32. No draw waits on the one
 // before it, so a whole row of draws is made at once with vector instructions
@@ -52,7 +55,8 @@ class DrawLanes {
   void Store(const Rows& rows);
 
   std::array<Engine, kLanes> engines_;
-  LaneInstructions instructions_;
+  // The vector code chosen when the lanes were made; null for one by one.
+  const LaneKernels* kernels_;
 };
 
 }  // namespace lullbrook

@@ -78,8 +78,8 @@ inline constexpr int32_t kLargestSpread = 3000;
 
 // DampStep of every drift draw a walk can make, worked out once per
 // generation. Looking the kept part up is the same arithmetic done ahead: it
-// spares each of the walk's millions of attempts two conversions and two
-// rounded operations, about a tenth of a brown noise's time.
+// spares each of the walk's millions of attempts a chain of two conversions
+// and two rounded operations.
 class DampedDraws {
  public:
   explicit DampedDraws(double damping) {
