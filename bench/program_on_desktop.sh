@@ -7,8 +7,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 lullbrook=${1:-build/app/lullbrook}
-source tests/support/display.sh
-source tests/support/sound_server.sh
 source tests/e2e/e2e_common.sh
 trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 StartDisplay

@@ -10,8 +10,6 @@
 set -euo pipefail
 lullbrook=$1 hear_alarm=$2 request_close=$3 locale=${4:-} locale_digits=${5:-}
 here=$(dirname "$0")
-source "$here/../support/display.sh"
-source "$here/../support/sound_server.sh"
 source "$here/e2e_common.sh"
 trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 

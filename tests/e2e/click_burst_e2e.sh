@@ -16,8 +16,6 @@
 set -euo pipefail
 lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4
 here=$(dirname "$0")
-source "$here/../support/display.sh"
-source "$here/../support/sound_server.sh"
 source "$here/e2e_common.sh"
 burst_pid=""
 trap '[[ -z $burst_pid ]] || kill "$burst_pid" 2>/dev/null; StopProgram; stop_sound_server; StopDisplay' EXIT

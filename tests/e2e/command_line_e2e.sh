@@ -7,8 +7,6 @@
 set -euo pipefail
 lullbrook=$1 version=$2 request_close=$3
 here=$(dirname "$0")
-source "$here/../support/display.sh"
-source "$here/../support/sound_server.sh"
 source "$here/e2e_common.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-command-line.XXXXXX")
 trap 'StopProgram; stop_sound_server; StopDisplay; rm -rf "$work"' EXIT

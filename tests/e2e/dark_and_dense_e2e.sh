@@ -10,8 +10,6 @@
 set -euo pipefail
 lullbrook=$1 request_close=$2 grab_screen=$3 assets=$4 dark_shot=${5:-} dense_shot=${6:-}
 here=$(dirname "$0")
-source "$here/../support/display.sh"
-source "$here/../support/sound_server.sh"
 source "$here/e2e_common.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-dark-dense.XXXXXX")
 trap 'StopProgram; stop_sound_server; StopDisplay; rm -rf "$work"' EXIT

@@ -1,5 +1,9 @@
 # Shared steps of the end-to-end tests: the program under test on our own X
 # display, found by its window title, and stopped by pid if a test fails.
+# Brings the private display and sound server with it.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/sound_server.sh"
 
 program_pid=""
 

@@ -12,8 +12,6 @@
 set -euo pipefail
 lullbrook=$1 request_close=$2 grab_screen=$3 screenshot=${4:-}
 here=$(dirname "$0")
-source "$here/../support/display.sh"
-source "$here/../support/sound_server.sh"
 source "$here/e2e_common.sh"
 handler_dir=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-handler.XXXXXX")
 # Letting the stand-ins go ends them; they also give up by themselves after 20 s.

@@ -13,8 +13,6 @@
 set -euo pipefail
 build_dir=$1 expect_sound=$2 request_close=$3
 here=$(dirname "$0")
-source "$here/../support/display.sh"
-source "$here/../support/sound_server.sh"
 source "$here/e2e_common.sh"
 
 if ((EUID != 0)); then

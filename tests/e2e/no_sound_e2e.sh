@@ -5,7 +5,6 @@
 set -euo pipefail
 lullbrook=$1
 here=$(dirname "$0")
-source "$here/../support/display.sh"
 source "$here/e2e_common.sh"
 empty=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-nosound.XXXXXX")
 trap 'StopProgram; StopDisplay; rm -rf "$empty"' EXIT

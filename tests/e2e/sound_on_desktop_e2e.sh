@@ -8,8 +8,6 @@
 set -euo pipefail
 lullbrook=$1 expect_sound=$2 request_close=$3
 here=$(dirname "$0")
-source "$here/../support/display.sh"
-source "$here/../support/sound_server.sh"
 source "$here/e2e_common.sh"
 trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 other_sink=lullbrook_other

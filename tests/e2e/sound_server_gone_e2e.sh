@@ -12,8 +12,6 @@
 set -euo pipefail
 lullbrook=$1 request_close=$2 grab_screen=$3 expect_sound=$4
 here=$(dirname "$0")
-source "$here/../support/display.sh"
-source "$here/../support/sound_server.sh"
 source "$here/e2e_common.sh"
 faces=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-faces.XXXXXX")
 trap 'StopProgram; stop_sound_server; StopDisplay; rm -rf "$faces"' EXIT

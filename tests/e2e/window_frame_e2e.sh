@@ -7,8 +7,6 @@
 set -euo pipefail
 lullbrook=$1 request_close=$2
 here=$(dirname "$0")
-source "$here/../support/display.sh"
-source "$here/../support/sound_server.sh"
 source "$here/e2e_common.sh"
 wm_pid=""
 StopWindowManager() {
