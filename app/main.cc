@@ -22,8 +22,8 @@ void EndQuietlyWithoutADisplay(QtMsgType type, const QMessageLogContext&, const 
   if (type == QtFatalMsg) std::_Exit(0);
 }
 
-// Every PLAY hands the audio output a fresh copy of up to 9 MB of samples and
-// frees the one it replaces. glibc serves blocks that large from mmap, until
+// Every PLAY has OpenAL Soft copy up to 9 MB of samples into a block of its
+// own and free the one it replaces. glibc serves blocks that large from mmap, until
 // the first one is freed: then it raises its threshold and serves the next
 // ones from its heap, where blocks of slightly different sizes leave holes
 // that stay resident, and a session of presses would grow by tens of MB.

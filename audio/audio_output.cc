@@ -18,6 +18,7 @@
 #include "audio/sound_slot.h"
 #include "audio/source_settings.h"
 #include "audio/wav_chunks.h"
+#include "synth/block_memory.h"
 
 namespace lullbrook {
 
@@ -71,11 +72,14 @@ int32_t PeakOf(std::span<const uint8_t> samples) {
 }
 
 // What the output remembers of a loaded slot, and the voice that plays it on
-// the device while there is one.
+// the device while there is one. The samples are kept in a block mapped for
+// them alone, in huge pages where the system offers them, so that keeping a
+// brown noise's 9 MB costs a PLAY press a handful of page faults, not
+// thousands, and gives the memory back when the slot is freed.
 struct RememberedSlot {
   int32_t channels;
   int32_t sample_rate;
-  std::vector<uint8_t> samples;
+  std::pmr::vector<uint8_t> samples;
   int32_t peak = 0;
   bool started = false;
   bool loop = false;
@@ -211,12 +215,12 @@ bool AudioOutput::LoadSlot(SlotId slot, std::span<const uint8_t> image) {
   const auto read = ReadWavChunks(image);
   const WavSound* sound = std::get_if<WavSound>(&read);
   if (sound == nullptr) return false;
-  RememberedSlot remembered{
-      .channels = sound->channels,
-      .sample_rate = sound->sample_rate,
-      .samples = std::vector<uint8_t>(sound->samples.begin(), sound->samples.end()),
-      .peak = PeakOf(sound->samples),
-      .voice = std::nullopt};
+  RememberedSlot remembered{.channels = sound->channels,
+                            .sample_rate = sound->sample_rate,
+                            .samples = std::pmr::vector<uint8_t>(
+                                sound->samples.begin(), sound->samples.end(), LargeBlockMemory()),
+                            .peak = PeakOf(sound->samples),
+                            .voice = std::nullopt};
   if (device_->mixer) {
     device_->mixer->MakeCurrent();
     if (!remembered.LoadOnDevice(device_->settings)) return false;

@@ -4,9 +4,10 @@
 
 namespace lullbrook {
 
-// Memory for the sound buffers: each block is mapped fresh and, where the
-// system offers it, backed by huge pages, so filling 10 MB takes a handful of
-// page faults instead of thousands. Elsewhere it is the ordinary heap.
+// Memory for blocks of samples (the sound buffers, and the audio output's
+// kept copies): each block is mapped fresh and, where the system offers it,
+// backed by huge pages, so filling 10 MB takes a handful of page faults instead
+// of thousands, and unmapped when freed. Elsewhere it is the ordinary heap.
 std::pmr::memory_resource* LargeBlockMemory();
 
 }  // namespace lullbrook
