@@ -72,6 +72,16 @@ class DeferredInterrupts {
   sigset_t before_;
 };
 
+// Sets aside the disk space of a new file of `size` bytes, so that a full disk
+// or a file-size limit shows before anything is written. It also spares the
+// rename its cost on ext4, which otherwise starts writing the data out when a
+// file whose blocks are not allocated yet replaces another. A file system
+// that cannot set space aside simply goes without.
+int ReserveSpace(int descriptor, size_t size) {
+  if (fallocate(descriptor, 0, 0, static_cast<off_t>(size)) == 0) return 0;
+  return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
+}
+
 // Writes a new file beside `target` and renames it over `target`.
 int WriteBeside(const std::string& target, std::span<const uint8_t> bytes,
                 const struct stat* replaced) {
@@ -82,7 +92,8 @@ int WriteBeside(const std::string& target, std::span<const uint8_t> bytes,
   // followed or reused.
   const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) return errno;
-  int error = WriteAll(descriptor, bytes);
+  int error = ReserveSpace(descriptor, bytes.size());
+  if (error == 0) error = WriteAll(descriptor, bytes);
   if (error == 0) error = TakeOverModeAndOwner(descriptor, replaced);
   if (close(descriptor) != 0 && error == 0) error = errno;
   if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
