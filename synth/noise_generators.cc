@@ -13,13 +13,12 @@ int32_t GenerateBrownNoise(uint8_t* buffer, double damping, RandomSource& random
                            ElapsedClock& clock) {
   const auto seed = static_cast<uint32_t>(clock.ReadMilliseconds());
   random.Seed(seed);
-  DrawBlock<uint32_t> drift(seed, kDriftStreams);
-  DrawBlock<int32_t> step(seed, kStepStreams);
-  DrawBlock<int32_t> margin(seed, kMarginStreams);
-  using Draws = WalkDraws<RawBlockDraws, BoundedBlockDraws, BoundedBlockDraws>;
-  return WalkBrownNoise(buffer, damping,
-                        Draws{RawBlockDraws(drift), BoundedBlockDraws(step, 0, 2000),
-                              BoundedBlockDraws(margin, 0, 200)});
+  DrawBlock drift(seed, kDriftStreams);
+  PairedDrawBlock attempts(seed, kStepStreams, kMarginStreams);
+  using Draws = WalkDraws<RawBlockDraws, PairedBlockDraws>;
+  return WalkBrownNoise(
+      buffer, damping,
+      Draws{RawBlockDraws(drift), PairedBlockDraws(attempts, {0, 2000}, {0, 200})});
 }
 
 }  // namespace lullbrook

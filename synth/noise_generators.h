@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "synth/elapsed_clock.h"
 #include "synth/exact_arithmetic.h"
@@ -96,44 +97,64 @@ class DampedDraws {
   std::array<int16_t, kLargestSpread + 1> kept_;
 };
 
+// The two draws each attempt of a brown-noise walk makes after its drift,
+// the +-1000 step (0..2000) and the margin (0..200), taken from one source in
+// that order.
+template <typename Random>
+class StepAndMarginFrom {
+ public:
+  explicit StepAndMarginFrom(Random& random) : random_(random) {}
+
+  std::pair<int32_t, int32_t> Next() {
+    const int32_t step = random_.UniformInt(0, 2000);
+    return {step, random_.UniformInt(0, 200)};
+  }
+
+ private:
+  Random& random_;
+};
+
 // The draws of a brown-noise walk by what they are for: the drift and the
-// spreads, the +-1000 step, and the margin. Each source gives its draws in
-// the walk's order; a source held by reference may serve more than one.
-template <typename Drift, typename Step, typename Margin>
+// spreads, from a source offering UniformInt, and the step and margin of
+// every attempt, from one offering Next() as StepAndMarginFrom does. Each
+// gives its draws in the walk's order; one source may serve both.
+template <typename Drift, typename Attempt>
 struct WalkDraws {
   Drift drift;
-  Step step;
-  Margin margin;
+  Attempt attempt;
 };
 
 // A bounded random walk that swings between +14,000 and -14,000, with a soft
 // edge 200 wide below +-32,000, ending when it lands on 0 after the 100 s
 // limit. Should the walk not land on 0 before the block is full, the noise
 // ends there instead of writing past it.
-template <typename Drift, typename Step, typename Margin>
-int32_t WalkBrownNoise(uint8_t* buffer, double damping, WalkDraws<Drift, Step, Margin> draws) {
+template <typename Drift, typename Attempt>
+int32_t WalkBrownNoise(uint8_t* buffer, double damping, WalkDraws<Drift, Attempt> draws) {
   const DampedDraws damped(damping);
-  int32_t n = 0;
+  std::ptrdiff_t n = 0;  // pointer-sized: it places every store
   int32_t level = 0;
-  bool up = true;
+  int32_t direction = 1;  // 1 while the walk swings up, -1 while it swings down
   int32_t spread = draws.drift.UniformInt(700, 1600);
   while (true) {
     int32_t step = damped[draws.drift.UniformInt(0, spread)];
     if (level + step > 14000) {
-      up = false;
+      direction = -1;
       spread = draws.drift.UniformInt(1500, kLargestSpread);
     }
     if (level + step < -14000) {
       spread = draws.drift.UniformInt(1500, kLargestSpread);
-      up = true;
+      direction = 1;
     }
-    step = step + draws.step.UniformInt(0, 2000) - 1000;
-    level = up ? level + step : level - step;
-    const int32_t margin = draws.margin.UniformInt(0, 200);
-    if (std::abs(level) < 32000 - margin) {
+    const auto [step_draw, margin] = draws.attempt.Next();
+    step = step + step_draw - 1000;
+    level += direction * step;
+    // Kept only within 32,000 less the margin: the soft edge.
+    if (std::abs(level) + margin < 32000) {
       StoreSample(buffer, n++, level);
-      if (n > kBrownNoiseLimit && level == 0) return n;
-      if (n == SoundBuffer::kSampleCapacity) return n;
+      // The block ends after the limit, so one test covers both ends.
+      if (n > kBrownNoiseLimit) [[unlikely]] {
+        if (level == 0 || n == SoundBuffer::kSampleCapacity) return static_cast<int32_t>(n);
+      }
     }
   }
 }
@@ -144,8 +165,9 @@ int32_t WalkBrownNoise(uint8_t* buffer, double damping, WalkDraws<Drift, Step, M
 template <typename Random>
 int32_t GenerateBrownNoise(uint8_t* buffer, double damping, Random& random, ElapsedClock& clock) {
   random.Seed(static_cast<uint32_t>(clock.ReadMilliseconds()));
-  return WalkBrownNoise(buffer, damping,
-                        WalkDraws<Random&, Random&, Random&>{random, random, random});
+  return WalkBrownNoise(
+      buffer, damping,
+      WalkDraws<Random&, StepAndMarginFrom<Random>>{random, StepAndMarginFrom(random)});
 }
 
 // The program's own source is seeded the same way, but the walk takes its

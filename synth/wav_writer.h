@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -30,7 +31,7 @@ void WriteWavHeader(uint8_t* buffer, int32_t sample_count);
 // of the same two bytes. Unlike two byte stores, which may change any
 // variable as far as the compiler knows, it leaves a generator's counters in
 // registers.
-inline void StoreSample(uint8_t* buffer, int32_t index, int32_t value) {
+inline void StoreSample(uint8_t* buffer, std::ptrdiff_t index, int32_t value) {
   if constexpr (std::endian::native == std::endian::little)
     reinterpret_cast<int16_t*>(buffer + kWavHeaderBytes)[index] = static_cast<int16_t>(value);
   else
