@@ -77,31 +77,35 @@ int64_t HeapBytesInUse() {
 }
 
 // What loaded brown noise costs the output: five rows of the 100-second brown
-// noise, loaded at once as five rows playing it would be. The counters give,
-// per slot, the heap bytes LoadSlot took and, on the first round, the growth
-// of resident memory, against the bytes of samples in the image; the time is
-// that of the five copies.
+// noise, loaded at once as five rows playing it would be, with large blocks
+// mapped on their own and returned when freed, as the program has them. The
+// counters give, per slot, the growth of resident memory and the part of it
+// taken from malloc (OpenAL Soft's copy; the output keeps its own in a block
+// mapped apart), against the bytes of samples in the image; the time is that
+// of the five copies.
 void BM_LoadFiveBrownNoiseRows(benchmark::State& state) {
+  constexpr int kLargeBlockBytes = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
   std::unique_ptr<AudioOutput> output = AudioOutput::OpenLoopback(kRate);
   if (!output) return state.SkipWithError("no loopback device");
   const SynthesizedSound brown = Synthesize(SoundCatalogue()[0].recipe);
   const std::array<SlotId, 5> slots = {SlotId{40}, SlotId{41}, SlotId{42}, SlotId{43}, SlotId{44}};
   int64_t heap_growth = 0;
-  int64_t first_resident_growth = -1;
+  int64_t resident_growth = 0;
   for (auto _ : state) {
     const int64_t heap_before = HeapBytesInUse();
     const int64_t resident_before = ResidentBytes();
     for (SlotId slot : slots) benchmark::DoNotOptimize(output->LoadSlot(slot, brown.Image()));
     state.PauseTiming();
     heap_growth += HeapBytesInUse() - heap_before;
-    if (first_resident_growth < 0) first_resident_growth = ResidentBytes() - resident_before;
+    resident_growth += ResidentBytes() - resident_before;
     for (SlotId slot : slots) output->FreeSlot(slot);
     state.ResumeTiming();
   }
-  const double loads = static_cast<double>(slots.size());
+  const double loads = static_cast<double>(slots.size()) * state.iterations();
   state.counters["sample_bytes"] = 2.0 * brown.sample_count;
-  state.counters["heap_bytes_per_slot"] = heap_growth / (loads * state.iterations());
-  state.counters["first_resident_bytes_per_slot"] = first_resident_growth / loads;
+  state.counters["resident_bytes_per_slot"] = resident_growth / loads;
+  state.counters["heap_bytes_per_slot"] = heap_growth / loads;
 }
 
 BENCHMARK(BM_LoadFiveBrownNoiseRows)->Unit(benchmark::kMillisecond);
