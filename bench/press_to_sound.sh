@@ -11,6 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 lullbrook=${1:-build/app/lullbrook}
 source tests/e2e/e2e_common.sh
+source bench/recording_measures.sh
 trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 StartDisplay
 start_sound_server
@@ -22,15 +23,6 @@ ChooseEntry "$window" 1 5  # "Generate 440Hz Sine Wave"; row 2 keeps "Generate B
 recording="$SOUND_SERVER_DIR/presses.raw"
 start_sink_recording "$recording"
 
-# Milliseconds from sample $2 of the recording to the first loud one.
-MsToSound() {
-  tail -c +$(($2 * 2 + 1)) "$1" | od -An -t d2 -v -w2 |
-    awk '!found { v = $1 < 0 ? -$1 : $1; if (v > 64) { printf "%.1f\n", (NR - 1) / 44.1; found = 1 } }
-         END { if (!found) print "none" }'
-}
-
-Median() { sort -n | awk '{ v[NR] = $1 } END { print (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2 }'; }
-
 for row_name in "1 tone" "2 brown"; do
   read -r row name <<<"$row_name"
   y=$(((row - 1) * 36 + 18))
@@ -38,7 +30,7 @@ for row_name in "1 tone" "2 brown"; do
   for press in $(seq 1 10); do
     xdotool mousemove --window "$window" 380 "$y" click 1  # STOP: start from silence
     sleep 0.7
-    mark=$(($(stat -c %s "$recording") / 2))
+    mark=$(SamplesSoFar "$recording")
     xdotool mousemove --window "$window" 280 "$y" click 1
     sleep 1
     times+=("$(MsToSound "$recording" "$mark")")

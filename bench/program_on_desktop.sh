@@ -12,8 +12,6 @@ trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 StartDisplay
 start_sound_server
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
 # Start to window: the first moment xdotool sees the window mapped.
 starts=()
 for run in $(seq 1 10); do

@@ -20,8 +20,6 @@ source "$here/e2e_common.sh"
 burst_pid=""
 trap '[[ -z $burst_pid ]] || kill "$burst_pid" 2>/dev/null; StopProgram; stop_sound_server; StopDisplay' EXIT
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
 StartDisplay
 start_sound_server
 StartProgram "$lullbrook"
@@ -47,23 +45,17 @@ stop_sink_recording
 echo "STOP clicked $(($(now_ms) - stop_clicked)) ms ago; silent from 1 s after it"
 
 echo "5,000 PLAY clicks on the five rows in turn"
-clicks=()
-for ((click = 0; click < 5000; ++click)); do
-  clicks+=(mousemove --window "$window" 280 $((click % 5 * 36 + 18)) click --delay 0 1)
-done
 sent=$(now_ms)
-xdotool "${clicks[@]}"
+ClickPlayOnTheRowsInTurn "$window" 5000
 echo "sent in $(($(now_ms) - sent)) ms"
 kill -0 "$program_pid"
 
 closed=$(now_ms)
 "$request_close" "$window"
-for ((tries = 0; tries < 80; ++tries)); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.05
-done
+ended=true
+WaitForProgramEnd 4 || ended=false
 echo "the close box ended the program after $(($(now_ms) - closed)) ms"
-if kill -0 "$program_pid" 2>/dev/null; then
+if ! $ended; then
   echo "e2e: the program was still running 4 s after the close box" >&2
   exit 1
 fi

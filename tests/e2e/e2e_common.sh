@@ -59,6 +59,19 @@ ExpectProgramEndsWithCodeZero() {
   fi
 }
 
+# Waits up to $1 s for the program to end; fails if it is still running.
+WaitForProgramEnd() {
+  local tries
+  for ((tries = 0; tries < $1 * 100; ++tries)); do
+    kill -0 "$program_pid" 2>/dev/null || return 0
+    sleep 0.01
+  done
+  return 1
+}
+
+# The time now, in milliseconds.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
 StopProgram() {
   if [[ -n $program_pid ]]; then
     kill "$program_pid" 2>/dev/null || true
@@ -130,4 +143,14 @@ ExpectClockMoves() {
   rm -rf "$shots"
   echo "e2e: the clock stood still for 5 s" >&2
   return 1
+}
+
+# Clicks PLAY $2 times in window $1, on the five rows in turn, as fast as
+# xdotool sends the clicks.
+ClickPlayOnTheRowsInTurn() {
+  local window=$1 count=$2 click clicks=()
+  for ((click = 0; click < count; ++click)); do
+    clicks+=(mousemove --window "$window" 280 $((click % 5 * 36 + 18)) click --delay 0 1)
+  done
+  xdotool "${clicks[@]}"
 }

@@ -1,0 +1,27 @@
+# Measures of the sink's recording (16-bit mono at 44,100 Hz, as
+# start_sink_recording makes it) for the bench scripts. A moment is marked by
+# the number of samples the recording holds then, so the recorder's own
+# latency (20 ms asked of parec) counts in every figure.
+
+# The number of samples recording $1 holds now.
+SamplesSoFar() { echo $(($(stat -c %s "$1") / 2)); }
+
+# The magnitudes of recording $1 from sample $2 on, one a line.
+MagnitudesFrom() {
+  tail -c +$(($2 * 2 + 1)) "$1" | od -An -t d2 -v -w2 | awk '{ print $1 < 0 ? -$1 : $1 }'
+}
+
+# Milliseconds from sample $2 of recording $1 to the first loud one (above 64).
+MsToSound() {
+  MagnitudesFrom "$1" "$2" |
+    awk '$1 > 64 { printf "%.1f\n", (NR - 1) / 44.1; found = 1; exit } END { if (!found) print "none" }'
+}
+
+# Milliseconds from sample $2 of recording $1 to the end of its last loud
+# sample (0 when none is loud).
+MsToSilence() {
+  MagnitudesFrom "$1" "$2" | awk '$1 > 64 { last = NR } END { printf "%.1f\n", last / 44.1 }'
+}
+
+# The median of numbers given one a line.
+Median() { sort -n | awk '{ v[NR] = $1 } END { print (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2 }'; }
