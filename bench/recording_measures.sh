@@ -12,9 +12,10 @@ MagnitudesFrom() {
 }
 
 # Milliseconds from sample $2 of recording $1 to the first loud one (above 64).
+# The whole rest is read: stopping early would end the readers with SIGPIPE.
 MsToSound() {
   MagnitudesFrom "$1" "$2" |
-    awk '$1 > 64 { printf "%.1f\n", (NR - 1) / 44.1; found = 1; exit } END { if (!found) print "none" }'
+    awk '!found && $1 > 64 { printf "%.1f\n", (NR - 1) / 44.1; found = 1 } END { if (!found) print "none" }'
 }
 
 # Milliseconds from sample $2 of recording $1 to the end of its last loud
