@@ -72,14 +72,15 @@ class DeferredInterrupts {
   sigset_t before_;
 };
 
-// Sets aside the disk space of a new file of `size` bytes, so that a full disk
-// or a file-size limit shows before anything is written. It also spares the
-// rename its cost on ext4, which otherwise starts writing the data out when a
-// file whose blocks are not allocated yet replaces another. A file system
-// that cannot set space aside simply goes without.
+// Sets aside the disk space of a new file of `size` bytes, so that a full
+// disk, a quota or a file-size limit shows before anything is written. It also
+// spares the rename its cost on ext4, which otherwise starts writing the data
+// out when a file whose blocks are not allocated yet replaces another. Where
+// the file system cannot set space aside, the file goes without: the writing
+// meets any other trouble itself.
 int ReserveSpace(int descriptor, size_t size) {
   if (fallocate(descriptor, 0, 0, static_cast<off_t>(size)) == 0) return 0;
-  return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
+  return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? errno : 0;
 }
 
 // Writes a new file beside `target` and renames it over `target`.
