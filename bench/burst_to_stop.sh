@@ -17,14 +17,8 @@ trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 StartDisplay
 start_sound_server
 
-StartWindow() {
-  StartProgram "$build/app/lullbrook"
-  window=$(WaitForWindow "Lullbrook Compact")
-  sleep 0.5
-}
-
 # Every row starts on "Generate Brown Noise"; PLAY is at x 280, STOP at 380.
-StartWindow
+StartMainWindow "$build/app/lullbrook"
 recording="$SOUND_SERVER_DIR/bursts.raw"
 start_sink_recording "$recording"
 stops=()
@@ -40,7 +34,7 @@ echo "300 clicks at 20 a second, then STOP: to silence, median $(printf '%s\n' "
 
 closes=()
 for burst in $(seq 1 5); do
-  ((burst == 1)) || StartWindow
+  ((burst == 1)) || StartMainWindow "$build/app/lullbrook"
   ClickPlayOnTheRowsInTurn "$window" 5000
   closed=$(now_ms)
   "$build/tests/e2e/request_close" "$window"

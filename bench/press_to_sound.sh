@@ -15,9 +15,7 @@ source bench/recording_measures.sh
 trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 StartDisplay
 start_sound_server
-StartProgram "$lullbrook"
-window=$(WaitForWindow "Lullbrook Compact")
-sleep 0.5
+StartMainWindow "$lullbrook"
 ChooseEntry "$window" 1 5  # "Generate 440Hz Sine Wave"; row 2 keeps "Generate Brown Noise"
 
 recording="$SOUND_SERVER_DIR/presses.raw"

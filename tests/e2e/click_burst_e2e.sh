@@ -22,9 +22,7 @@ trap '[[ -z $burst_pid ]] || kill "$burst_pid" 2>/dev/null; StopProgram; stop_so
 
 StartDisplay
 start_sound_server
-StartProgram "$lullbrook"
-window=$(WaitForWindow "Lullbrook Compact")
-sleep 0.5
+StartMainWindow "$lullbrook"
 
 # Every row starts on "Generate Brown Noise"; PLAY is at x 280, STOP at 380.
 echo "300 PLAY clicks at 20 a second on row 1"

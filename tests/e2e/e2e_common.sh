@@ -13,6 +13,14 @@ StartProgram() {
   program_pid=$!
 }
 
+# Starts the program as StartProgram does and sets `window` to its main
+# window once it is shown and settled.
+StartMainWindow() {
+  StartProgram "$@"
+  window=$(WaitForWindow "Lullbrook Compact")
+  sleep 0.5
+}
+
 # Prints the id of the first window titled exactly $1, waiting up to 10 s.
 WaitForWindow() {
   local title=$1 tries id

@@ -13,9 +13,7 @@ trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 readonly white_noise=4
 
 StartAndWait() {
-  StartProgram "$lullbrook"
-  window=$(WaitForWindow "Lullbrook Compact")
-  sleep 0.5
+  StartMainWindow "$lullbrook"
 }
 
 StartDisplay

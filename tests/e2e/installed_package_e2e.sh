@@ -142,9 +142,7 @@ format="$(soxi -t "$work/tone.wav") $(soxi -r "$work/tone.wav") $(soxi -c "$work
 echo "The installed program opens its window and plays"
 StartDisplay
 start_sound_server
-StartProgram /usr/bin/lullbrook
-window=$(WaitForWindow "Lullbrook Compact")
-sleep 0.5
+StartMainWindow /usr/bin/lullbrook
 shown_class=$(xprop -id "$window" WM_CLASS)
 [[ $shown_class == "WM_CLASS(STRING) = \"$window_class\", \"$window_class\"" ]] ||
   Fail "the window's class is not the \"$window_class\" its menu entry names: $shown_class"

@@ -13,9 +13,7 @@ trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 
 StartDisplay
 start_sound_server
-StartProgram "$lullbrook"
-window=$(WaitForWindow "Lullbrook Compact")
-sleep 0.5
+StartMainWindow "$lullbrook"
 [[ -z $screenshot ]] || "$grab_screen" "$screenshot" "$window"
 
 echo "PLAY on row 1: the 440 Hz tone"

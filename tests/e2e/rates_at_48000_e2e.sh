@@ -31,9 +31,7 @@ SetRowOneRate() {
 StartDisplay
 SOUND_SINK_RATE=48000 start_sound_server
 pactl list short sinks | grep -q 48000Hz || { echo "e2e: the sink does not run at 48000" >&2; exit 1; }
-StartProgram "$lullbrook"
-window=$(WaitForWindow "Lullbrook Compact")
-sleep 0.5
+StartMainWindow "$lullbrook"
 PlayRowOneAt440Hz "$window"
 
 pactl list short sinks | grep -q 48000Hz || { echo "e2e: the sink left 48000" >&2; exit 1; }

@@ -42,9 +42,7 @@ AddSliderGesture() {
 
 StartDisplay
 start_sound_server
-StartProgram "$lullbrook"
-window=$(WaitForWindow "Lullbrook Compact")
-sleep 0.5
+StartMainWindow "$lullbrook"
 
 # Row 4 keeps the first entry, "Generate Brown Noise".
 ChooseEntry "$window" 1 5  # "Generate 440Hz Sine Wave"

@@ -25,9 +25,7 @@ ExpectStreamProperty() {
 StartDisplay
 start_sound_server
 pactl load-module module-null-sink sink_name=$other_sink >/dev/null
-StartProgram env -u PULSE_PROP -u PULSE_PROP_OVERRIDE "$lullbrook"
-window=$(WaitForWindow "Lullbrook Compact")
-sleep 0.5
+StartMainWindow env -u PULSE_PROP -u PULSE_PROP_OVERRIDE "$lullbrook"
 
 echo "Row 1 alone: the 440 Hz tone at its written level, 28000"
 PlayRowOneAt440Hz "$window"

@@ -40,9 +40,7 @@ ExpectRowOneShows() {
 
 StartDisplay
 start_sound_server
-StartProgram "$lullbrook"
-window=$(WaitForWindow "Lullbrook Compact")
-sleep 0.5
+StartMainWindow "$lullbrook"
 GrabRowOneFace PLAY
 PlayRowOneAt440Hz "$window"
 Hear "$expect_sound" tone 440

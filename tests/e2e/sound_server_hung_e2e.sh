@@ -14,9 +14,7 @@ trap 'ResumeServer; StopProgram; stop_sound_server; StopDisplay' EXIT
 
 StartDisplay
 start_sound_server
-StartProgram "$lullbrook"
-window=$(WaitForWindow "Lullbrook Compact")
-sleep 0.5
+StartMainWindow "$lullbrook"
 PlayRowOneAt440Hz "$window"
 Hear "$expect_sound" tone 440
 

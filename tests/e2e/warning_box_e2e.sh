@@ -25,9 +25,7 @@ ChooseWhiteNoiseAgain() {
 
 StartDisplay
 start_sound_server
-StartProgram "$lullbrook"
-window=$(WaitForWindow "Lullbrook Compact")
-sleep 0.5
+StartMainWindow "$lullbrook"
 
 echo "Escape answers the warning; nothing plays"
 box=$(ChooseWhiteNoiseAgain)
