@@ -35,12 +35,22 @@ constexpr int kGroups256 = DrawLanes::kLanes / 4;
 #define LULLBROOK_AVX512 __attribute__((target("avx2,avx512f,avx512dq,avx512vl")))
 #define LULLBROOK_AVX2 __attribute__((target("avx2")))
 
-// Eight engines one step on. Each output, as pcg32 makes it from the old
-// state (xorshift high, then a random rotation), is left in the low half of
-// its 64-bit lane, ready for the 32-bit multiply of the bounded draw.
-LULLBROOK_AVX512 inline __m512i NextOutputs(__m512i& state, __m512i increment) {
-  const __m512i old = state;
-  state = _mm512_add_epi64(_mm512_mullo_epi64(old, _mm512_set1_epi64(kMultiplier)), increment);
+// The engines in registers while a kernel runs: the states it steps, and
+// their increments. Loaded at the start of a run; the states are stored back
+// only once every draw of the run has been kept.
+struct Engines512 {
+  __m512i state[kGroups512];
+  __m512i increment[kGroups512];
+};
+
+// The eight engines of group g one step on. Each output, as pcg32 makes it
+// from the old state (xorshift high, then a random rotation), is left in the
+// low half of its 64-bit lane, ready for the 32-bit multiply of the bounded
+// draw.
+LULLBROOK_AVX512 inline __m512i NextOutputs(Engines512& engines, int g) {
+  const __m512i old = engines.state[g];
+  engines.state[g] = _mm512_add_epi64(_mm512_mullo_epi64(old, _mm512_set1_epi64(kMultiplier)),
+                                      engines.increment[g]);
   const __m512i xorshifted =
       _mm512_srli_epi64(_mm512_xor_si512(_mm512_srli_epi64(old, 18), old), 27);
   return _mm512_rorv_epi32(xorshifted, _mm512_srli_epi64(old, 59));
@@ -60,15 +70,25 @@ LULLBROOK_AVX512 inline __m512i HighHalves(__m512i first, __m512i second) {
   return _mm512_permutex2var_epi32(first, order, second);
 }
 
+LULLBROOK_AVX512 inline void Load(Engines512& engines, const uint64_t* states,
+                                  const uint64_t* increments) {
+#pragma GCC unroll 8
+  for (int g = 0; g < kGroups512; ++g) {
+    engines.state[g] = _mm512_loadu_si512(states + 8 * g);
+    engines.increment[g] = _mm512_loadu_si512(increments + 8 * g);
+  }
+}
+
+LULLBROOK_AVX512 inline void StoreStates(const Engines512& engines, uint64_t* states) {
+#pragma GCC unroll 8
+  for (int g = 0; g < kGroups512; ++g) _mm512_storeu_si512(states + 8 * g, engines.state[g]);
+}
+
 LULLBROOK_AVX512 bool FillUniformAvx512(uint64_t* states, const uint64_t* increments,
                                         int32_t* values, size_t count, uint32_t range,
                                         int32_t low) {
-  __m512i state[kGroups512], increment[kGroups512];
-#pragma GCC unroll 8
-  for (int g = 0; g < kGroups512; ++g) {
-    state[g] = _mm512_loadu_si512(states + 8 * g);
-    increment[g] = _mm512_loadu_si512(increments + 8 * g);
-  }
+  Engines512 engines;
+  Load(engines, states, increments);
   const __m512i ranges = _mm512_set1_epi64(range);
   const __m512i lows = _mm512_set1_epi32(low);
   constexpr __mmask16 kLowHalves = 0x5555;
@@ -76,51 +96,51 @@ LULLBROOK_AVX512 bool FillUniformAvx512(uint64_t* states, const uint64_t* increm
   for (size_t i = 0; i < count; i += DrawLanes::kLanes) {
 #pragma GCC unroll 8
     for (int g = 0; g < kGroups512; g += 2) {
-      const __m512i first = _mm512_mul_epu32(NextOutputs(state[g], increment[g]), ranges);
-      const __m512i second = _mm512_mul_epu32(NextOutputs(state[g + 1], increment[g + 1]), ranges);
+      const __m512i first = _mm512_mul_epu32(NextOutputs(engines, g), ranges);
+      const __m512i second = _mm512_mul_epu32(NextOutputs(engines, g + 1), ranges);
       maybe_rejected |= _mm512_mask_cmplt_epu32_mask(kLowHalves, first, ranges) |
                         _mm512_mask_cmplt_epu32_mask(kLowHalves, second, ranges);
       _mm512_storeu_si512(values + i + 8 * g, _mm512_add_epi32(HighHalves(first, second), lows));
     }
   }
   if (maybe_rejected != 0) return false;
-#pragma GCC unroll 8
-  for (int g = 0; g < kGroups512; ++g) _mm512_storeu_si512(states + 8 * g, state[g]);
+  StoreStates(engines, states);
   return true;
 }
 
 LULLBROOK_AVX512 void FillRawAvx512(uint64_t* states, const uint64_t* increments, uint32_t* values,
                                     size_t count) {
-  __m512i state[kGroups512], increment[kGroups512];
-#pragma GCC unroll 8
-  for (int g = 0; g < kGroups512; ++g) {
-    state[g] = _mm512_loadu_si512(states + 8 * g);
-    increment[g] = _mm512_loadu_si512(increments + 8 * g);
-  }
+  Engines512 engines;
+  Load(engines, states, increments);
   for (size_t i = 0; i < count; i += DrawLanes::kLanes)
 #pragma GCC unroll 8
     for (int g = 0; g < kGroups512; g += 2)
       _mm512_storeu_si512(values + i + 8 * g,
-                          LowHalves(NextOutputs(state[g], increment[g]),
-                                    NextOutputs(state[g + 1], increment[g + 1])));
-#pragma GCC unroll 8
-  for (int g = 0; g < kGroups512; ++g) _mm512_storeu_si512(states + 8 * g, state[g]);
+                          LowHalves(NextOutputs(engines, g), NextOutputs(engines, g + 1)));
+  StoreStates(engines, states);
 }
 
-// Four engines one step on, each output in the low half of its 64-bit lane.
-// AVX2 has no 64-bit multiply, so the state's is put together from three
-// 32-bit ones; the rotation shifts the output doubled into both halves.
-LULLBROOK_AVX2 inline __m256i NextOutputs(__m256i& state, __m256i increment) {
+// As Engines512, four engines to a vector.
+struct Engines256 {
+  __m256i state[kGroups256];
+  __m256i increment[kGroups256];
+};
+
+// The four engines of group g one step on, each output in the low half of
+// its 64-bit lane. AVX2 has no 64-bit multiply, so the state's is put
+// together from three 32-bit ones; the rotation shifts the output doubled
+// into both halves.
+LULLBROOK_AVX2 inline __m256i NextOutputs(Engines256& engines, int g) {
   const __m256i low_bits = _mm256_set1_epi64x(0xffffffff);
   const __m256i multiplier_low = _mm256_set1_epi64x(kMultiplier & 0xffffffff);
   const __m256i multiplier_high = _mm256_set1_epi64x(kMultiplier >> 32);
-  const __m256i old = state;
+  const __m256i old = engines.state[g];
   const __m256i cross =
       _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(old, 32), multiplier_low),
                        _mm256_mul_epu32(old, multiplier_high));
-  state = _mm256_add_epi64(
+  engines.state[g] = _mm256_add_epi64(
       _mm256_add_epi64(_mm256_mul_epu32(old, multiplier_low), _mm256_slli_epi64(cross, 32)),
-      increment);
+      engines.increment[g]);
   const __m256i xorshifted =
       _mm256_srli_epi64(_mm256_xor_si256(_mm256_srli_epi64(old, 18), old), 27);
   const __m256i doubled =
@@ -134,14 +154,25 @@ LULLBROOK_AVX2 inline __m128i LowHalves(__m256i lanes) {
   return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(lanes, order));
 }
 
-LULLBROOK_AVX2 bool FillUniformAvx2(uint64_t* states, const uint64_t* increments, int32_t* values,
-                                    size_t count, uint32_t range, int32_t low) {
-  __m256i state[kGroups256], increment[kGroups256];
+LULLBROOK_AVX2 inline void Load(Engines256& engines, const uint64_t* states,
+                                const uint64_t* increments) {
 #pragma GCC unroll 8
   for (int g = 0; g < kGroups256; ++g) {
-    state[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(states + 4 * g));
-    increment[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(increments + 4 * g));
+    engines.state[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(states + 4 * g));
+    engines.increment[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(increments + 4 * g));
   }
+}
+
+LULLBROOK_AVX2 inline void StoreStates(const Engines256& engines, uint64_t* states) {
+#pragma GCC unroll 8
+  for (int g = 0; g < kGroups256; ++g)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + 4 * g), engines.state[g]);
+}
+
+LULLBROOK_AVX2 bool FillUniformAvx2(uint64_t* states, const uint64_t* increments, int32_t* values,
+                                    size_t count, uint32_t range, int32_t low) {
+  Engines256 engines;
+  Load(engines, states, increments);
   const __m256i ranges = _mm256_set1_epi64x(range);
   const __m256i low_bits = _mm256_set1_epi64x(0xffffffff);
   const __m128i lows = _mm_set1_epi32(low);
@@ -149,7 +180,7 @@ LULLBROOK_AVX2 bool FillUniformAvx2(uint64_t* states, const uint64_t* increments
   for (size_t i = 0; i < count; i += DrawLanes::kLanes) {
 #pragma GCC unroll 8
     for (int g = 0; g < kGroups256; ++g) {
-      const __m256i products = _mm256_mul_epu32(NextOutputs(state[g], increment[g]), ranges);
+      const __m256i products = _mm256_mul_epu32(NextOutputs(engines, g), ranges);
       maybe_rejected = _mm256_or_si256(
           maybe_rejected, _mm256_cmpgt_epi64(ranges, _mm256_and_si256(products, low_bits)));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(values + i + 4 * g),
@@ -157,28 +188,20 @@ LULLBROOK_AVX2 bool FillUniformAvx2(uint64_t* states, const uint64_t* increments
     }
   }
   if (!_mm256_testz_si256(maybe_rejected, maybe_rejected)) return false;
-#pragma GCC unroll 8
-  for (int g = 0; g < kGroups256; ++g)
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + 4 * g), state[g]);
+  StoreStates(engines, states);
   return true;
 }
 
 LULLBROOK_AVX2 void FillRawAvx2(uint64_t* states, const uint64_t* increments, uint32_t* values,
                                 size_t count) {
-  __m256i state[kGroups256], increment[kGroups256];
-#pragma GCC unroll 8
-  for (int g = 0; g < kGroups256; ++g) {
-    state[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(states + 4 * g));
-    increment[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(increments + 4 * g));
-  }
+  Engines256 engines;
+  Load(engines, states, increments);
   for (size_t i = 0; i < count; i += DrawLanes::kLanes)
 #pragma GCC unroll 8
     for (int g = 0; g < kGroups256; ++g)
       _mm_storeu_si128(reinterpret_cast<__m128i*>(values + i + 4 * g),
-                       LowHalves(NextOutputs(state[g], increment[g])));
-#pragma GCC unroll 8
-  for (int g = 0; g < kGroups256; ++g)
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(states + 4 * g), state[g]);
+                       LowHalves(NextOutputs(engines, g)));
+  StoreStates(engines, states);
 }
 
 constexpr LaneKernels kAvx512Kernels{FillUniformAvx512, FillRawAvx512};
