@@ -1,26 +1,41 @@
 #!/usr/bin/env bash
-# Installs every Debian package Lullbrook needs to build, run and test.
+# Installs the Debian packages Lullbrook needs: `install-deps.sh run` what
+# building and running the program and the render tool needs, and
+# `install-deps.sh test` (the default) that and everything the tests,
+# benchmarks, manual pages and package need besides.
 # Idempotent: packages already present are skipped, and apt is only asked
 # when something is missing. Run as root (or through sudo).
 set -euo pipefail
 
-packages=(
-  # build
-  g++ cmake ninja-build pkg-config dpkg-dev
+run_packages=(
+  # build the program and the render tool
+  g++ cmake ninja-build pkg-config
   qt6-base-dev libopenal-dev libpcg-cpp-dev
+  # run: Qt's Wayland platform plugin (a Wayland session without XWayland
+  # has no other way to show the window), the OpenAL PulseAudio backend,
+  # fonts close to the chosen faces, xdg-open, which opens the maker's
+  # address from the About picture, and paplay for README's example of the
+  # render tool
+  qt6-wayland libopenal1 libpulse0 fonts-liberation xdg-utils pulseaudio-utils
+)
+
+test_packages=(
+  # the package and its dependencies
+  dpkg-dev
+  # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   # manual pages: made from --help by help2man, checked with groff and man
   help2man groff-base man-db
-  # run: the OpenAL PulseAudio backend, fonts close to the chosen faces, and
-  # xdg-open, which opens the maker's address from the About picture
-  libopenal1 fonts-liberation xdg-utils
   # pictures
   python3 python3-pil
   # end-to-end tests: a display, a sound server, input and recording
-  xvfb xauth x11-utils libx11-dev xdotool pulseaudio pulseaudio-utils faketime sox
+  xvfb xauth x11-utils libx11-dev xdotool pulseaudio faketime sox
   # a window manager that frames windows with a title bar
   openbox
+  # a Wayland compositor without a screen, and the accessibility bus that
+  # drives the program there, on a private session bus
+  weston dbus at-spi2-core python3-pyatspi
   # a dark desktop theme for the end-to-end test of legibility
   qt6-gtk-platformtheme
   # desktop integration checks
@@ -28,6 +43,15 @@ packages=(
   # benchmarks
   hyperfine
 )
+
+case ${1:-test} in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: install-deps.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

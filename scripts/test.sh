@@ -4,8 +4,8 @@
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/build.sh build
+bash scripts/install-deps.sh test
+bash scripts/build.sh build -DLULLBROOK_BUILD_TESTS=ON
 (cd build && ctest --output-on-failure -j 2 --timeout 900)
-bash scripts/build.sh build-asan -DLULLBROOK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+bash scripts/build.sh build-asan -DLULLBROOK_BUILD_TESTS=ON -DLULLBROOK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 (cd build-asan && ctest --output-on-failure -j 2 --timeout 900 -LE e2e)

@@ -77,8 +77,10 @@ deb=$(find "$work" -maxdepth 1 -name "${package}_*.deb" | head -1)
 [[ -n $deb ]] || Fail "cpack made no ${package}_*.deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libqt6widgets6 libopenal1 libstdc++6; do
-  [[ $depends == *"$library"* ]] || Fail "the package does not depend on $library"
+# The libraries the executables link, and Qt's Wayland platform plugin, which
+# they load at run time.
+for dependency in libqt6widgets6 libopenal1 libstdc++6 qt6-wayland; do
+  [[ $depends == *"$dependency"* ]] || Fail "the package does not depend on $dependency"
 done
 
 echo "The package holds both manual pages"
