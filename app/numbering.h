@@ -66,6 +66,7 @@ inline constexpr PlayPictures kPlayPictures{.play = kPlayImage, .playing = kPlay
 inline constexpr AlarmControls kAlarmControls{
     .button = kAlarmButton, .hour = kHourSpin, .minute = kMinuteSpin, .sound = kAlarmSound};
 inline constexpr HelpWindowHandles kHelpWindowHandles{.window = kHelpWindow,
+                                                      .main_window = kMainWindow,
                                                       .editor = kHelpEditor,
                                                       .about_picture = kAboutPicture,
                                                       .about_image = kAboutImage,

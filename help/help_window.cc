@@ -38,7 +38,7 @@ void HelpWindow::Open() {
   // Without the window its controls would land in the main window, which
   // is still open; better to show no help at all.
   if (!toolkit_.OpenWindow(handles_.window, {0, 0, kInnerWidth, kInnerHeight}, "Help",
-                           WindowStyle{})) {
+                           WindowStyle{.belongs_with = handles_.main_window})) {
     return;
   }
   toolkit_.AddCloseShortcut(handles_.window, "Escape", handles_.window);

@@ -11,6 +11,7 @@ namespace lullbrook {
 // picture's view, and what it shows there, looked up on every opening.
 struct HelpWindowHandles {
   WindowId window;
+  WindowId main_window;  // the window it belongs with
   ControlId editor;
   ControlId about_picture;
   PictureId about_image;

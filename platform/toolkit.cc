@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeySequence>
@@ -22,6 +23,7 @@
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 #include <map>
 #include <optional>
 #include <utility>
@@ -55,6 +57,14 @@ Qt::WindowFlags FlagsFor(WindowStyle style) {
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (style.minimise_box) flags |= Qt::WindowMinimizeButtonHint;
   return flags;
+}
+
+// Only a Wayland compositor is told: on X11 the window is centred on the
+// screen, and a window manager would rather centre it on its owner.
+void BelongWith(QWidget* window, QWidget* owner) {
+  if (owner == nullptr || QGuiApplication::platformName() != QLatin1String("wayland")) return;
+  window->winId();  // makes the native window, which the owner is given to
+  window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 QKeySequence KeysOf(std::string_view keys) {
@@ -187,6 +197,7 @@ bool Toolkit::OpenWindow(WindowId window, Box inner, std::string_view title, Win
   widget->setWindowTitle(ToQString(title));
   widget->setFixedSize(inner.width, inner.height);
   widget->move(inner.x, inner.y);
+  if (style.belongs_with) BelongWith(widget.get(), WindowWidget(*style.belongs_with));
   state_->filter.WatchCloseRequests(widget.get());
   widget->show();
   CentreFrameOnScreen(widget.get());

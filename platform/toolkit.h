@@ -21,6 +21,11 @@ struct WindowStyle {
   bool minimise_box = false;
   // Message boxes are shown over this window while it is open.
   bool owns_message_boxes = false;
+  // The open window this one belongs with, as a dialog belongs with its main
+  // window. On Wayland, where a window cannot place itself, the compositor is
+  // told (a transient parent) and places the window over that one; elsewhere
+  // the window is centred on the screen like any other.
+  std::optional<WindowId> belongs_with = std::nullopt;
 };
 
 enum class ShortcutReach { kItsWindow, kEveryWindow };
@@ -62,8 +67,9 @@ class Toolkit {
   // Opens a top-level window whose inner area is inner.width x inner.height
   // device pixels (the frame is added outside), shows it at once, and centres
   // its outer frame on the screen (never at a negative position; inner.x and
-  // inner.y are where it would go otherwise). False when the number is in use
-  // or no window could be made.
+  // inner.y are where it would go otherwise). The desktop is told its size is
+  // fixed, and the window refuses to be maximised or made full screen. False
+  // when the number is in use or no window could be made.
   [[nodiscard]] bool OpenWindow(WindowId window, Box inner, std::string_view title,
                                 WindowStyle style);
   bool IsWindowOpen(WindowId window) const;

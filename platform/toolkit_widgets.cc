@@ -55,6 +55,13 @@ void Window::paintEvent(QPaintEvent* event) {
   if (background_) QPainter(this).fillRect(event->rect(), *background_);
 }
 
+void Window::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (event->type() == QEvent::WindowStateChange && (windowState() & kLarger))
+    setWindowState(windowState() & ~kLarger);
+}
+
 void TrackBar::Describe(std::function<std::string(int32_t position)> words) {
   words_ = std::move(words);
   ShowWords();

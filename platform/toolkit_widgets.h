@@ -30,6 +30,10 @@ class PushButton : public QPushButton {
 // would do the same, but each new palette gets a new cache key, under which
 // the style caches its drawings of the window's controls anew: every opening
 // of a window with a fresh palette would add to the pixmap cache for good.
+//
+// Its size is fixed, and it goes back to its normal state when maximised or
+// made full screen: Qt's own title bar on Wayland offers a maximise button
+// whatever the window's hints, and a desktop's keys may ask for either.
 class Window : public QWidget {
  public:
   using QWidget::QWidget;
@@ -38,6 +42,7 @@ class Window : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   std::optional<QColor> background_;
