@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/numbering.h"
 #include "app/program.h"
+#include "platform/display_loss.h"
 #include "platform/end_signals.h"
 #include "platform/toolkit.h"
 
@@ -52,5 +53,8 @@ int main(int argc, char** argv) {
   const lullbrook::EndSignals end_signals(
       [&toolkit] { toolkit.RequestClose(lullbrook::kMainWindow); });
   lullbrook::Program program(toolkit, lullbrook::Program::Dependencies::Machine());
+  // A display that goes away ends the program from within Qt: silenced, and
+  // with code 0 all the same.
+  const lullbrook::CleanExitOnDisplayLoss display_loss([&program] { program.Silence(); });
   return program.Run();
 }

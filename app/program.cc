@@ -78,11 +78,15 @@ void Program::RunEventLoop() {
 
 void Program::End() {
   toolkit_.HandleTimersWhileBoxIsUp(nullptr);
+  Silence();
+  toolkit_.ReleaseEverything();
+}
+
+void Program::Silence() {
   clock_.reset();
   alarm_.reset();
   rows_.reset();
   audio_.reset();  // frees every slot, so every sound stops at once
-  toolkit_.ReleaseEverything();
 }
 
 void Program::RouteControlEvent(ControlId control) {

@@ -53,6 +53,9 @@ class Program {
   // Silences and frees every sound, then releases every window, control,
   // picture and font.
   void End();
+  // Silences and frees every sound at once and leaves the windows as they
+  // are: for an end that cannot wait for the event loop.
+  void Silence();
 
   AudioOutput* audio() const { return audio_.get(); }
   const SoundRows* rows() const { return rows_.get(); }
