@@ -395,6 +395,30 @@ TEST_F(ToolkitTest, ApplicationIconKeepsEverySizeOfTheIconFile) {
   EXPECT_TRUE(sizes.contains(QSize(32, 32)));
 }
 
+TEST_F(ToolkitTest, WindowGoesBackToItsSizeWhenMaximisedOrMadeFullScreen) {
+  QWidget* window = toolkit_.WindowWidget(kWindow);
+  for (const Qt::WindowState larger : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+    SCOPED_TRACE(larger == Qt::WindowMaximized ? "maximised" : "full screen");
+    window->setWindowState(larger);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->windowState(), Qt::WindowNoState);
+    EXPECT_EQ(window->size(), QSize(300, 200));
+  }
+}
+
+TEST_F(ToolkitTest, AWindowThatBelongsWithAnotherIsCentredOnTheScreenOffWayland) {
+  ASSERT_TRUE(
+      toolkit_.OpenWindow(kOtherWindow, {0, 0, 100, 50}, "Belongs", {.belongs_with = kWindow}));
+  const QWidget* window = toolkit_.WindowWidget(kOtherWindow);
+  // Only a Wayland compositor is told the owner; here the window manager
+  // would centre the window on its owner rather than on the screen.
+  EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
+  const QRect screen = window->screen()->geometry();
+  const QRect frame = window->frameGeometry();
+  EXPECT_LE(std::abs(frame.left() - (screen.width() - frame.right() - 1)), 1);
+  EXPECT_LE(std::abs(frame.top() - (screen.height() - frame.bottom() - 1)), 1);
+}
+
 TEST_F(ToolkitTest, ALeftClickOnAnImageViewRunsItsOneBoundHandlerAtOnce) {
   toolkit_.CreateImageView(ControlId{70}, {0, 0, 50, 50}, PictureId{99});
   int first = 0;
