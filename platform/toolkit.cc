@@ -61,9 +61,9 @@ Qt::WindowFlags FlagsFor(WindowStyle style) {
 
 // Only a Wayland compositor is told: on X11 the window is centred on the
 // screen, and a window manager would rather centre it on its owner.
+// Both native windows exist.
 void BelongWith(QWidget* window, QWidget* owner) {
   if (owner == nullptr || QGuiApplication::platformName() != QLatin1String("wayland")) return;
-  window->winId();  // makes the native window, which the owner is given to
   window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
@@ -197,6 +197,7 @@ bool Toolkit::OpenWindow(WindowId window, Box inner, std::string_view title, Win
   widget->setWindowTitle(ToQString(title));
   widget->setFixedSize(inner.width, inner.height);
   widget->move(inner.x, inner.y);
+  widget->StayAtItsSize();
   if (style.belongs_with) BelongWith(widget.get(), WindowWidget(*style.belongs_with));
   state_->filter.WatchCloseRequests(widget.get());
   widget->show();

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 #include <utility>
 
 namespace lullbrook {
@@ -55,11 +56,23 @@ void Window::paintEvent(QPaintEvent* event) {
   if (background_) QPainter(this).fillRect(event->rect(), *background_);
 }
 
-void Window::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
-  if (event->type() == QEvent::WindowStateChange && (windowState() & kLarger))
-    setWindowState(windowState() & ~kLarger);
+// Qt's own title bar on Wayland shows a maximise button whatever the window's
+// hints, and a window manager's keys may maximise a window of fixed size too,
+// which would then sit at its size in a frame or a state that says otherwise.
+// Every such request, from Qt's title bar, the desktop or the program, is
+// taken back as soon as Qt's window has it: the desktop is asked for the
+// normal state again, and the widget follows. (Weston still drops a Qt 6.4
+// program whose title bar asks: it configures the window at the size of the
+// screen, and Qt acknowledges that with the fixed size before the taking back
+// reaches it.)
+void Window::StayAtItsSize() {
+  QWindow* handle = (winId(), windowHandle());
+  QObject::connect(handle, &QWindow::windowStateChanged, this,
+                   [this, handle](Qt::WindowState state) {
+                     if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen) return;
+                     handle->setWindowStates(Qt::WindowNoState);
+                     setWindowState(Qt::WindowNoState);  // when the request came through the widget
+                   });
 }
 
 void TrackBar::Describe(std::function<std::string(int32_t position)> words) {

@@ -30,19 +30,18 @@ class PushButton : public QPushButton {
 // would do the same, but each new palette gets a new cache key, under which
 // the style caches its drawings of the window's controls anew: every opening
 // of a window with a fresh palette would add to the pixmap cache for good.
-//
-// Its size is fixed, and it goes back to its normal state when maximised or
-// made full screen: Qt's own title bar on Wayland offers a maximise button
-// whatever the window's hints, and a desktop's keys may ask for either.
 class Window : public QWidget {
  public:
   using QWidget::QWidget;
 
   void SetBackground(QColor colour);
+  // Makes the native window, and from then on takes back at once every
+  // request to maximise the window or make it full screen, whoever makes it,
+  // so that it keeps its fixed size.
+  void StayAtItsSize();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   std::optional<QColor> background_;
