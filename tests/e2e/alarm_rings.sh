@@ -14,7 +14,7 @@ source "$here/e2e_common.sh"
 trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 
 # Where the recording has got to, in samples.
-RecordedSamples() { echo $(($(stat -c %s "$recording") / 2)); }
+RecordedSamples() { recorded_frames "$recording"; }
 # Sleeps until $1 seconds after the launch, by the real clock.
 SleepUntil() {
   sleep "$(awk -v from="$launched" -v after="$1" -v now="$(date +%s.%N)" \

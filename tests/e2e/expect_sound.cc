@@ -1,8 +1,9 @@
 // Checks a recording of the sound server (raw signed 16-bit little-endian
-// mono at 44100) for what the listener should hear: one steady tone of a
-// given frequency, silence, or sound all through (whatever it is, with no
-// gap longer than a given number of seconds), a tone whose peak lies within
-// a share of a given level, or loud sound of which no sample is at full scale.
+// stereo at 44100, of which the left channel is heard) for what the listener
+// should hear: one steady tone of a given frequency, silence, or sound all
+// through (whatever it is, with no gap longer than a given number of seconds),
+// a tone whose peak lies within a share of a given level, or loud sound of
+// which no sample is at full scale.
 // Usage: expect_sound RECORDING tone HZ [PERCENT] | RECORDING silence
 //        | RECORDING sounding GAP | RECORDING peak LEVEL PERCENT | RECORDING unclipped
 // Exits 0 when the recording is as expected, 1 when not, and 3 when not while

@@ -6,17 +6,25 @@
 #   start_sound_server               exports PULSE_SERVER for the programs under test;
 #                                    SOUND_SINK_RATE=48000 runs the sink at that rate
 #   restart_sound_server             after kill_sound_server: a new server on the same socket
-#   start_sink_recording FILE        records the sink as raw 16-bit mono at 44100
+#   start_sink_recording FILE        records the sink as raw 16-bit stereo at 44100
+#   recorded_frames FILE             how many frames the recording holds so far
 #   stop_sink_recording
 #   kill_sound_server                ends the server at once, as a crash would
 #   stop_sound_server                also stops a recording still running
 #   with_one_retake COMMAND...       runs COMMAND again once when it exits 3
 # Callers set `trap stop_sound_server EXIT` so that a failing test cleans up.
+# With SOUND_SERVER_KIND=pipewire set before sourcing, the server is a private
+# PipeWire session instead (pipewire_session.sh), under the same functions.
+#
+# The recording is stereo and its readers take the left channel: a mono
+# recording would be the channels' mix, which pipewire-pulse forms as their
+# sum, doubling every level, where PulseAudio forms their mean.
 
 SOUND_SINK=lullbrook_test
 SOUND_SERVER_DIR=
 SOUND_SERVER_PID=
 SINK_RECORDER_PID=
+SINK_RECORDING_CHANNELS=2
 
 # Waits up to five seconds for a command to succeed.
 sound_server_wait_for() {
@@ -57,14 +65,18 @@ restart_sound_server() {
 start_sink_recording() {
   local file=$1
   : >"$file"
-  parec -d "$SOUND_SINK.monitor" --format=s16le --rate=44100 --channels=1 --latency-msec=20 \
-    >"$file" 2>/dev/null &
+  parec -d "$SOUND_SINK.monitor" --format=s16le --rate=44100 \
+    --channels="$SINK_RECORDING_CHANNELS" --latency-msec=20 >"$file" 2>/dev/null &
   SINK_RECORDER_PID=$!
   # The monitor delivers silence as soon as the recording runs.
   if ! sound_server_wait_for test -s "$file"; then
     echo "sound_server: parec recorded nothing" >&2
     return 1
   fi
+}
+
+recorded_frames() {
+  echo $(($(stat -c %s "$1") / (2 * SINK_RECORDING_CHANNELS)))
 }
 
 # Ends one process started here, politely first.
@@ -123,3 +135,7 @@ with_one_retake() {
   fi
   return "$code"
 }
+
+if [[ ${SOUND_SERVER_KIND:-pulseaudio} == pipewire ]]; then
+  source "$(dirname "${BASH_SOURCE[0]}")/pipewire_session.sh"
+fi
