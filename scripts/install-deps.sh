@@ -19,6 +19,8 @@ packages=(
   python3 python3-pil
   # end-to-end tests: a display, a sound server, input and recording
   xvfb xauth x11-utils libx11-dev xdotool pulseaudio pulseaudio-utils faketime sox
+  # a PipeWire desktop's sound on a private session bus, as GNOME runs it
+  pipewire pipewire-pulse wireplumber dbus-daemon
   # a window manager that frames windows with a title bar
   openbox
   # a dark desktop theme for the end-to-end test of legibility

@@ -105,6 +105,17 @@ HearOnce() {
   "$checker" "$recording" "$@"
 }
 
+# Listens a second at a time for up to $1 s until the checker hears what it
+# expects: HearWithin 10 EXPECT_SOUND tone 440.
+HearWithin() {
+  local seconds=$1 started
+  shift
+  started=$(now_ms)
+  until HearOnce "$@"; do
+    (($(now_ms) - started < seconds * 1000)) || return 1
+  done
+}
+
 # Listens a moment after the last gesture, once more if the recording had a
 # dropout: Hear EXPECT_SOUND tone 440.
 Hear() {
@@ -119,6 +130,36 @@ PlayRowOneAt440Hz() {
   xdotool key End Up Up Return
   sleep 0.3
   ClickAt "$1" 280 18
+}
+
+# The streams process $1 plays on the sound server, as a mixer shows them;
+# see our_streams.py for the checks $2... ask for.
+OurStreams() { python3 "$(dirname "${BASH_SOURCE[0]}")/our_streams.py" "$@"; }
+
+# Waits up to 5 s until OurStreams $@ passes, and prints what it printed.
+WaitForOurStreams() {
+  local tries
+  for tries in $(seq 1 25); do
+    OurStreams "$@" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  OurStreams "$@"
+}
+
+# Prints the index of the one stream that process $1 plays unmuted on the
+# sound server, waiting up to 5 s for it to sound.
+SoundingStreamOf() {
+  local tries indexes
+  for tries in $(seq 1 25); do
+    indexes=$(OurStreams "$1" sounding 2>/dev/null)
+    if [[ -n $indexes && $indexes != *$'\n'* ]]; then
+      echo "$indexes"
+      return 0
+    fi
+    sleep 0.2
+  done
+  echo "e2e: process $1 does not play exactly one stream: ${indexes:-none}" >&2
+  return 1
 }
 
 # The program's resident memory, in kB.

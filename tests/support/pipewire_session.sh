@@ -12,14 +12,9 @@
 
 PIPEWIRE_PID=
 WIREPLUMBER_PID=
+PIPEWIRE_SESSION_STARTED=
 SESSION_BUS_PID=
 
-# Runs a program of the session in its private folders, on its private bus.
-in_pipewire_session() {
-  env HOME="$SOUND_SERVER_DIR/home" XDG_RUNTIME_DIR="$SOUND_SERVER_DIR/runtime" \
-    XDG_STATE_HOME="$SOUND_SERVER_DIR/state" XDG_CONFIG_HOME="$SOUND_SERVER_DIR/config" \
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$SOUND_SERVER_DIR/bus" "$@"
-}
 
 # The graph runs at the sink's rate (44100 unless SOUND_SINK_RATE says
 # otherwise), so that the sink is what the PulseAudio server's would be.
@@ -50,20 +45,26 @@ start_sound_server() {
   restart_sound_server
 }
 
-# Starts one program of the session in the background; its pid is in $!.
+# Starts one program of the session in the background, in the session's
+# private folders and on its private bus; its pid (env execs it) is in
+# PIPEWIRE_SESSION_STARTED.
 start_in_pipewire_session() {
   local name=$1
-  in_pipewire_session "$name" </dev/null >>"$SOUND_SERVER_DIR/$name.log" 2>&1 &
+  env HOME="$SOUND_SERVER_DIR/home" XDG_RUNTIME_DIR="$SOUND_SERVER_DIR/runtime" \
+    XDG_STATE_HOME="$SOUND_SERVER_DIR/state" XDG_CONFIG_HOME="$SOUND_SERVER_DIR/config" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$SOUND_SERVER_DIR/bus" \
+    "$name" </dev/null >>"$SOUND_SERVER_DIR/$name.log" 2>&1 &
+  PIPEWIRE_SESSION_STARTED=$!
 }
 
 restart_sound_server() {
   start_in_pipewire_session pipewire
-  PIPEWIRE_PID=$!
+  PIPEWIRE_PID=$PIPEWIRE_SESSION_STARTED
   sound_server_wait_for test -S "$SOUND_SERVER_DIR/runtime/pipewire-0"
   start_in_pipewire_session wireplumber
-  WIREPLUMBER_PID=$!
+  WIREPLUMBER_PID=$PIPEWIRE_SESSION_STARTED
   start_in_pipewire_session pipewire-pulse
-  SOUND_SERVER_PID=$!
+  SOUND_SERVER_PID=$PIPEWIRE_SESSION_STARTED
   if ! sound_server_wait_for pactl info || ! make_pipewire_sink; then
     echo "sound_server: the PipeWire session did not start; its logs:" >&2
     tail -n 20 "$SOUND_SERVER_DIR"/*.log >&2 || true
@@ -74,7 +75,7 @@ restart_sound_server() {
 # The null sink, made the default output once WirePlumber has linked it in.
 make_pipewire_sink() {
   pactl load-module module-null-sink \
-    "sink_name=$SOUND_SINK${SOUND_SINK_RATE:+ rate=$SOUND_SINK_RATE}" >/dev/null || return 1
+    "sink_name=$SOUND_SINK rate=${SOUND_SINK_RATE:-44100}" >/dev/null || return 1
   sound_server_wait_for pactl set-default-sink "$SOUND_SINK" || return 1
   sound_server_wait_for pipewire_default_sink_is_ours
 }
@@ -107,4 +108,10 @@ stop_sound_server() {
     SOUND_SERVER_DIR=
   fi
   unset PULSE_SERVER
+}
+
+# Waits up to 5 s until WirePlumber has saved a stream setting that matches
+# the grep pattern $1, as it does a moment after a change made in a mixer.
+wait_for_saved_stream_setting() {
+  sound_server_wait_for grep -q -- "$1" "$SOUND_SERVER_DIR/state/wireplumber/restore-stream"
 }
