@@ -1,6 +1,7 @@
 #include "tests/support/heard_sound.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "tests/support/signal_measures.h"
@@ -140,6 +141,56 @@ std::vector<ZeroRun> ZeroRunsInside(std::span<const int16_t> mono, int32_t sampl
     }
   }
   return runs;
+}
+
+namespace {
+
+// The quiet run [from, until) widened to the quiet samples on either side,
+// which the windows around it began or ended with.
+ZeroRun WidenedQuietRun(std::span<const int16_t> mono, size_t from, size_t until,
+                        int32_t quiet_peak) {
+  while (from > 0 && std::abs(mono[from - 1]) <= quiet_peak) --from;
+  while (until < mono.size() && std::abs(mono[until]) <= quiet_peak) ++until;
+  return {from, until - from};
+}
+
+// The runs of quiet windows of `window` samples with sound on both sides.
+std::vector<ZeroRun> QuietWindowRunsInside(std::span<const int16_t> mono, size_t window,
+                                           int32_t quiet_peak) {
+  std::vector<ZeroRun> runs;
+  bool sound_before = false;
+  size_t quiet_from = 0;
+  for (size_t start = 0; start + window <= mono.size(); start += window) {
+    if (testing::PeakOf(mono.subspan(start, window)) <= quiet_peak) continue;
+    if (sound_before && start > quiet_from)
+      runs.push_back(WidenedQuietRun(mono, quiet_from, start, quiet_peak));
+    sound_before = true;
+    quiet_from = start + window;
+  }
+  return runs;
+}
+
+}  // namespace
+
+std::vector<ZeroRun> DropoutsInside(std::span<const int16_t> mono, int32_t sample_rate,
+                                    int32_t quiet_peak) {
+  std::vector<ZeroRun> runs = ZeroRunsInside(mono, sample_rate);
+  const std::vector<ZeroRun> quiet =
+      QuietWindowRunsInside(mono, static_cast<size_t>(sample_rate) / 200, quiet_peak);
+  runs.insert(runs.end(), quiet.begin(), quiet.end());
+  std::sort(runs.begin(), runs.end(),
+            [](const ZeroRun& a, const ZeroRun& b) { return a.start < b.start; });
+  std::vector<ZeroRun> joined;
+  for (const ZeroRun& run : runs) {
+    if (!joined.empty() && run.start <= joined.back().start + joined.back().length) {
+      const size_t end =
+          std::max(joined.back().start + joined.back().length, run.start + run.length);
+      joined.back().length = end - joined.back().start;
+    } else {
+      joined.push_back(run);
+    }
+  }
+  return joined;
 }
 
 HeardTone ListenToTone(std::span<const int16_t> mono, int32_t sample_rate, double expected_hz,

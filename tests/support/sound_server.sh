@@ -122,7 +122,8 @@ stop_sound_server() {
 
 # A checker of a recording exits 3 when the recording failed the check while
 # showing a dropout: a run of exact zeros inside the sound, which the server
-# leaves where a client on a busy machine delivered late. Such a recording
+# leaves where a client on a busy machine delivered late (pipewire-pulse, which
+# resamples, leaves a run of near-silence). Such a recording
 # says nothing of the program, so COMMAND, which records and checks, runs once
 # more; a fault that is really there fails the second take too.
 with_one_retake() {
