@@ -112,7 +112,10 @@ HearWithin() {
   shift
   started=$(now_ms)
   until HearOnce "$@"; do
-    (($(now_ms) - started < seconds * 1000)) || return 1
+    if (($(now_ms) - started >= seconds * 1000)); then
+      echo "e2e: not heard within $seconds s" >&2
+      return 1
+    fi
   done
 }
 

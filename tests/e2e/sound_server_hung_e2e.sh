@@ -6,7 +6,8 @@
 # and ends with code 0 on its OK.
 # With `replaced`, a server that hangs while the program reconnects holds
 # nothing for good: with row 1 playing, the server is killed, a new one
-# started and stopped at once, and then a fresh one takes the same socket;
+# started and stopped at once, and then a fresh one takes the same socket
+# while the hung one lives on;
 # row 1 sounds again (the program answers within 2 s of the server's return;
 # the test allows 10 s on a busy machine), and the close box ends the program
 # with code 0.
@@ -33,9 +34,8 @@ if [[ $case == replaced ]]; then
   kill -STOP "$SOUND_SERVER_PID"
   sleep 3
   ExpectClockMoves "$window" "$grab_screen"
-  echo "A fresh server replaces the hung one: row 1 sounds again"
-  kill_sound_server
-  restart_sound_server
+  echo "A fresh server on the same socket beside the hung one: row 1 sounds again"
+  replace_hung_sound_server
   HearWithin 10 "$expect_sound" tone 440
   "$request_close" "$window"
   ExpectProgramEndsWithCodeZero

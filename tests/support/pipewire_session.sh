@@ -89,16 +89,26 @@ kill_sound_server() {
   local pid
   stop_sink_recording
   for pid in "$SOUND_SERVER_PID" "$WIREPLUMBER_PID" "$PIPEWIRE_PID"; do
-    [[ -n $pid ]] || continue
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    sound_server_kill "$pid"
   done
   SOUND_SERVER_PID= WIREPLUMBER_PID= PIPEWIRE_PID=
+}
+
+# After kill -STOP "$SOUND_SERVER_PID": leaves the hung pipewire-pulse as it is
+# and starts a fresh one on the same socket; pipewire, WirePlumber and the sink
+# they hold live on.
+replace_hung_sound_server() {
+  HUNG_SOUND_SERVER_PID=$SOUND_SERVER_PID
+  rm -f "$SOUND_SERVER_DIR/runtime/pulse/native"
+  start_in_pipewire_session pipewire-pulse
+  SOUND_SERVER_PID=$PIPEWIRE_SESSION_STARTED
+  sound_server_wait_for pactl info && sound_server_wait_for pipewire_default_sink_is_ours
 }
 
 stop_sound_server() {
   local pid
   stop_sink_recording
+  end_hung_sound_server
   for pid in "$SOUND_SERVER_PID" "$WIREPLUMBER_PID" "$PIPEWIRE_PID" "$SESSION_BUS_PID"; do
     [[ -z $pid ]] || sound_server_end "$pid"
   done

@@ -10,6 +10,8 @@
 #   recorded_frames FILE             how many frames the recording holds so far
 #   stop_sink_recording
 #   kill_sound_server                ends the server at once, as a crash would
+#   replace_hung_sound_server        after kill -STOP "$SOUND_SERVER_PID": a fresh
+#                                    server on the same socket beside the hung one
 #   stop_sound_server                also stops a recording still running
 #   with_one_retake COMMAND...       runs COMMAND again once when it exits 3
 # Callers set `trap stop_sound_server EXIT` so that a failing test cleans up.
@@ -24,6 +26,7 @@ SOUND_SINK=lullbrook_test
 SOUND_SERVER_DIR=
 SOUND_SERVER_PID=
 SINK_RECORDER_PID=
+HUNG_SOUND_SERVER_PID=
 SINK_RECORDING_CHANNELS=2
 
 # Waits up to five seconds for a command to succeed.
@@ -48,7 +51,10 @@ restart_sound_server() {
   local sink_options="sink_name=$SOUND_SINK${SOUND_SINK_RATE:+ rate=$SOUND_SINK_RATE}"
   # As root PulseAudio warns that it is meant for a user session; a server of
   # its own with anonymous access on a private socket is what a test wants.
+  # It gets no session bus, where it would claim a name that a second server
+  # beside a hung one could not have.
   HOME="$SOUND_SERVER_DIR/home" XDG_RUNTIME_DIR="$SOUND_SERVER_DIR/runtime" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$SOUND_SERVER_DIR/no-bus" \
     PULSE_RUNTIME_PATH="$SOUND_SERVER_DIR/runtime/pulse" \
     pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes -n \
     --load="module-null-sink $sink_options" \
@@ -98,17 +104,36 @@ stop_sink_recording() {
   fi
 }
 
+# Ends process $1 (if any) at once, stopped or not, as a crash would.
+sound_server_kill() {
+  [[ -n $1 ]] || return 0
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 kill_sound_server() {
   stop_sink_recording
-  if [[ -n $SOUND_SERVER_PID ]]; then
-    kill -KILL "$SOUND_SERVER_PID" 2>/dev/null || true
-    wait "$SOUND_SERVER_PID" 2>/dev/null || true
-    SOUND_SERVER_PID=
-  fi
+  sound_server_kill "$SOUND_SERVER_PID"
+  SOUND_SERVER_PID=
+}
+
+# After kill -STOP "$SOUND_SERVER_PID": leaves the hung server as it is, with
+# whatever connections it holds, and starts a fresh one on the same socket, as
+# a user who starts the sound server again does.
+replace_hung_sound_server() {
+  HUNG_SOUND_SERVER_PID=$SOUND_SERVER_PID
+  rm -f "$SOUND_SERVER_DIR/native"
+  restart_sound_server
+}
+
+end_hung_sound_server() {
+  sound_server_kill "$HUNG_SOUND_SERVER_PID"
+  HUNG_SOUND_SERVER_PID=
 }
 
 stop_sound_server() {
   stop_sink_recording
+  end_hung_sound_server
   if [[ -n $SOUND_SERVER_PID ]]; then
     sound_server_end "$SOUND_SERVER_PID"
     SOUND_SERVER_PID=
