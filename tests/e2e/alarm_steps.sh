@@ -22,10 +22,11 @@ SleepUntil() {
     'BEGIN { wait = from + after - now; print (wait > 0 ? wait : 0) }')"
 }
 
-# Starts the program with its clock at 06:29:50, and notes when.
+# Starts the program with its clock $1 seconds (10 unless told, at most 59)
+# before 06:30:00, and notes when.
 StartBeforeTheAlarm() {
   launched=$(date +%s.%N)
-  StartProgram "${in_locale[@]}" env TZ=UTC FAKETIME="@2024-03-01 06:29:50" \
+  StartProgram "${in_locale[@]}" env TZ=UTC FAKETIME="@2024-03-01 06:29:$((60 - ${1:-10}))" \
     LD_PRELOAD="$faketime_library" "$lullbrook"
 }
 

@@ -16,21 +16,32 @@ source "$here/e2e_common.sh"
 source "$here/alarm_steps.sh"
 trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 
+# Checks, once a second for three seconds, that no stream of the program
+# plays: a stream opened late, or uncorked again, shows in one of the looks.
+ExpectOurStreamsStayQuiet() {
+  local look
+  for look in 1 2 3; do
+    sleep 1
+    OurStreams "$program_pid" quiet
+  done
+}
+
 StartDisplay
 start_sound_server
-StartBeforeTheAlarm
+# The clock starts 20 s before 06:30, and the alarm is set for 06:30 at once.
+StartBeforeTheAlarm 20
 window=$(WaitForWindow "Lullbrook Compact")
+ClickAlarmButton "$window"
 
 echo "Nothing sounds yet: no stream of the program plays"
-WaitForOurStreams "$program_pid" quiet
+ExpectOurStreamsStayQuiet
 
 echo "Row 1 plays on \"Sounds\""
 PlayRowOneAt440Hz "$window"
 WaitForOurStreams "$program_pid" named Sounds
-ClickAlarmButton "$window"
 
 echo "The alarm rings on \"Alarm\", beside \"Sounds\""
-SleepUntil 12.5
+SleepUntil 22.5
 WaitForOurStreams "$program_pid" named Alarm
 OurStreams "$program_pid" named Sounds
 
@@ -38,6 +49,7 @@ echo "The alarm switched off and row 1 stopped: nothing of the program plays"
 ClickAlarmButton "$window"
 ClickAt "$window" 380 18
 WaitForOurStreams "$program_pid" quiet
+ExpectOurStreamsStayQuiet
 
 "$request_close" "$window"
 ExpectProgramEndsWithCodeZero
