@@ -29,11 +29,25 @@ context.properties = {
 EOF
 }
 
+# WirePlumber leaves the machine's sound cards, cameras and Bluetooth alone:
+# the session plays only to its null sink, beside any other session.
+write_wireplumber_config() {
+  local config="$SOUND_SERVER_DIR/config/wireplumber"
+  mkdir -p "$config/main.lua.d" "$config/bluetooth.lua.d"
+  cat >"$config/main.lua.d/60-no-devices.lua" <<'EOF'
+alsa_monitor.enabled = false
+v4l2_monitor.enabled = false
+libcamera_monitor.enabled = false
+EOF
+  echo "bluez_monitor.enabled = false" >"$config/bluetooth.lua.d/60-no-devices.lua"
+}
+
 start_sound_server() {
   SOUND_SERVER_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-pipewire.XXXXXX")
   mkdir -p "$SOUND_SERVER_DIR/runtime" "$SOUND_SERVER_DIR/state" "$SOUND_SERVER_DIR/home"
   chmod 700 "$SOUND_SERVER_DIR/runtime"
   write_pipewire_rate
+  write_wireplumber_config
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$SOUND_SERVER_DIR/bus" \
     </dev/null >"$SOUND_SERVER_DIR/dbus.log" 2>&1 &
   SESSION_BUS_PID=$!
@@ -60,7 +74,9 @@ start_in_pipewire_session() {
 restart_sound_server() {
   start_in_pipewire_session pipewire
   PIPEWIRE_PID=$PIPEWIRE_SESSION_STARTED
-  sound_server_wait_for test -S "$SOUND_SERVER_DIR/runtime/pipewire-0"
+  # WirePlumber gives up at once where pipewire does not answer yet.
+  sound_server_wait_for env XDG_RUNTIME_DIR="$SOUND_SERVER_DIR/runtime" \
+    timeout 2 pw-cli info 0
   start_in_pipewire_session wireplumber
   WIREPLUMBER_PID=$PIPEWIRE_SESSION_STARTED
   start_in_pipewire_session pipewire-pulse
