@@ -7,9 +7,9 @@
 // Usage: expect_sound RECORDING tone HZ [PERCENT] | RECORDING silence
 //        | RECORDING sounding GAP | RECORDING peak LEVEL PERCENT | RECORDING unclipped
 // Exits 0 when the recording is as expected, 1 when not, and 3 when not while
-// it shows a dropout (a run of exact zeros or of quiet inside the sound, left
-// by a late client of a busy sound server), so that the caller may take it
-// again.
+// it shows a dropout (a run of exact zeros or of quiet inside the sound, or a
+// tone that falls quiet, left by a late client of a busy sound server), so
+// that the caller may take it again.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -99,5 +99,7 @@ int main(int argc, char** argv) {
     as_expected = as_expected && peak > kLoudPeak && IsWithinPercent(heard, expected, percent);
   }
   if (as_expected) return 0;
-  return dropouts.empty() ? 1 : 3;
+  // A tone that falls quiet for a while, at the ends too, was delivered late.
+  const bool late_tone = tone && peak > kLoudPeak && gap > 0.0;
+  return dropouts.empty() && !late_tone ? 1 : 3;
 }

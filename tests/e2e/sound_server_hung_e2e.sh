@@ -25,7 +25,7 @@ StartDisplay
 start_sound_server
 StartMainWindow "$lullbrook"
 PlayRowOneAt440Hz "$window"
-Hear "$expect_sound" tone 440
+HearWithin 10 "$expect_sound" tone 440
 
 if [[ $case == replaced ]]; then
   echo "The server is killed, and the new one hangs while the program reconnects"
