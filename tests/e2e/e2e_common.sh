@@ -177,14 +177,14 @@ ChooseEntry() {
   sleep 0.3
 }
 
-# Checks that the clock in window $1 moves on within 5 s, which it does only
-# while the program's event loop runs; $2 is grab_screen. ClockText spans
-# x 215..430, y 180..252 of the inner area.
+# Checks that the clock in window $1 moves on within $3 s (5 unless told),
+# which it does only while the program's event loop runs; $2 is grab_screen.
+# ClockText spans x 215..430, y 180..252 of the inner area.
 ExpectClockMoves() {
-  local window=$1 grab_screen=$2 shots tries
+  local window=$1 grab_screen=$2 seconds=${3:-5} shots tries
   shots=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-clock.XXXXXX")
   "$grab_screen" "$shots/first.png" "$window" 215 180 215 72
-  for tries in $(seq 1 25); do
+  for tries in $(seq 1 $((seconds * 5))); do
     sleep 0.2
     "$grab_screen" "$shots/now.png" "$window" 215 180 215 72
     if ! cmp -s "$shots/first.png" "$shots/now.png"; then
@@ -193,7 +193,7 @@ ExpectClockMoves() {
     fi
   done
   rm -rf "$shots"
-  echo "e2e: the clock stood still for 5 s" >&2
+  echo "e2e: the clock stood still for $seconds s" >&2
   return 1
 }
 

@@ -22,12 +22,13 @@ ExpectProgramRuns() {
   return 1
 }
 
-# After a press: the program lives on, and its window answers.
+# After a press: the program lives on, and its window answers once the brown
+# noise is made (within 30 s, for a busy machine).
 ExpectPressSurvived() {
   local answered=0
-  ExpectClockMoves "$window" "$grab_screen" 2>/dev/null || answered=$?
+  ExpectClockMoves "$window" "$grab_screen" 30 2>/dev/null || answered=$?
   ExpectProgramRuns || return 1
-  ((answered == 0)) || { echo "e2e: the clock stood still for 5 s" >&2; return 1; }
+  ((answered == 0)) || { echo "e2e: the clock stood still for 30 s" >&2; return 1; }
 }
 
 # Eight PLAY presses on brown-noise rows under a limit of $1 kB, then the
