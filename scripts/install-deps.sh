@@ -20,7 +20,7 @@ packages=(
   # end-to-end tests: a display, a sound server, input and recording
   xvfb xauth x11-utils libx11-dev xdotool pulseaudio pulseaudio-utils faketime sox
   # a PipeWire desktop's sound on a private session bus, as GNOME runs it
-  pipewire pipewire-pulse wireplumber dbus-daemon
+  pipewire pipewire-bin pipewire-pulse wireplumber dbus-daemon
   # a window manager that frames windows with a title bar
   openbox
   # a dark desktop theme for the end-to-end test of legibility

@@ -15,7 +15,6 @@ WIREPLUMBER_PID=
 PIPEWIRE_SESSION_STARTED=
 SESSION_BUS_PID=
 
-
 # The graph runs at the sink's rate (44100 unless SOUND_SINK_RATE says
 # otherwise), so that the sink is what the PulseAudio server's would be.
 write_pipewire_rate() {

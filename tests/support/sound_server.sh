@@ -162,6 +162,11 @@ with_one_retake() {
   return "$code"
 }
 
-if [[ ${SOUND_SERVER_KIND:-pulseaudio} == pipewire ]]; then
-  source "$(dirname "${BASH_SOURCE[0]}")/pipewire_session.sh"
-fi
+case ${SOUND_SERVER_KIND:-pulseaudio} in
+  pulseaudio) ;;
+  pipewire) source "$(dirname "${BASH_SOURCE[0]}")/pipewire_session.sh" ;;
+  *)
+    echo "sound_server: SOUND_SERVER_KIND is pulseaudio or pipewire, not $SOUND_SERVER_KIND" >&2
+    return 1
+    ;;
+esac
