@@ -170,6 +170,36 @@ std::vector<ZeroRun> QuietWindowRunsInside(std::span<const int16_t> mono, size_t
   return runs;
 }
 
+// The frequency of a steady tone from its upward zero crossings, interpolated
+// between samples, where each counts only once the wave has come from below
+// -`margin` and goes on above +`margin`: a late delivery that a server fills
+// with a moment of zeros while the wave is below zero is no crossing.
+double SteadyFrequencyOf(std::span<const int16_t> samples, int32_t sample_rate, int32_t margin) {
+  double first = 0.0;
+  double last = 0.0;
+  double crossing = -1.0;  // where the wave last crossed zero upwards, or -1
+  int32_t periods = -1;
+  bool came_from_below = false;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    if (samples[i] < -margin) {
+      came_from_below = true;
+      crossing = -1.0;
+    }
+    if (came_from_below && samples[i - 1] < 0 && samples[i] >= 0) {
+      crossing = (i - 1) + static_cast<double>(-samples[i - 1]) / (samples[i] - samples[i - 1]);
+    }
+    if (crossing >= 0.0 && samples[i] > margin) {
+      if (periods < 0) first = crossing;
+      last = crossing;
+      ++periods;
+      came_from_below = false;
+      crossing = -1.0;
+    }
+  }
+  if (periods < 1) return 0.0;
+  return periods * sample_rate / (last - first);
+}
+
 }  // namespace
 
 std::vector<ZeroRun> DropoutsInside(std::span<const int16_t> mono, int32_t sample_rate,
@@ -202,7 +232,9 @@ HeardTone ListenToTone(std::span<const int16_t> mono, int32_t sample_rate, doubl
     // Pieces shorter than a few waves say little about the tone.
     if (until > from && until - from >= static_cast<size_t>(sample_rate / 50)) {
       const std::span<const int16_t> piece = mono.subspan(from, until - from);
-      tone.hz += testing::FrequencyOf(piece, sample_rate) * piece.size();
+      // An eighth of the peak: far above any hiss, far below the wave's top.
+      const int32_t margin = std::max(1, testing::PeakOf(piece) / 8);
+      tone.hz += SteadyFrequencyOf(piece, sample_rate, margin) * piece.size();
       tone.level += testing::AmplitudeAt(piece, expected_hz, sample_rate) * piece.size();
       weight += piece.size();
     }

@@ -120,6 +120,15 @@ TEST(HeardSoundTest, AToneIsMeasuredBetweenItsGapsOfZerosOrHiss) {
   EXPECT_NEAR(heard.level, 28000.0, 28000.0 * 0.02);
 }
 
+TEST(HeardSoundTest, MomentsOfZerosBelowZeroAreNoWavesOfASlowTone) {
+  std::vector<int16_t> samples = Beeping(0.99773, 6.0, 0.0, 6.0);
+  // Half a millisecond of zeros at the bottom of each of the five whole waves.
+  for (int wave = 0; wave < 5; ++wave) DropOut(samples, (0.75 + wave) / 0.99773, 0.0005);
+  const HeardTone heard =
+      ListenToTone(samples, kRate, 0.99773, DropoutsInside(samples, kRate, 100));
+  EXPECT_NEAR(heard.hz, 0.99773, 0.99773 * 0.01);
+}
+
 TEST(HeardSoundTest, ASlowToneHasNoGapsWhereItCrossesZero) {
   const std::vector<int16_t> samples = Beeping(0.99773, 6.0, 0.0, 6.0);
   EXPECT_TRUE(DropoutsInside(samples, kRate, 100).empty());
