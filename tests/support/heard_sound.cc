@@ -227,6 +227,9 @@ HeardTone ListenToTone(std::span<const int16_t> mono, int32_t sample_rate, doubl
                        const std::vector<ZeroRun>& dropouts) {
   HeardTone tone;
   size_t weight = 0;
+  // Only pieces that hold a whole wave give a frequency; a slow tone cut by
+  // many dropouts leaves pieces that do not.
+  size_t waving_weight = 0;
   size_t from = 0;
   auto measure = [&](size_t until) {
     // Pieces shorter than a few waves say little about the tone.
@@ -234,7 +237,9 @@ HeardTone ListenToTone(std::span<const int16_t> mono, int32_t sample_rate, doubl
       const std::span<const int16_t> piece = mono.subspan(from, until - from);
       // An eighth of the peak: far above any hiss, far below the wave's top.
       const int32_t margin = std::max(1, testing::PeakOf(piece) / 8);
-      tone.hz += SteadyFrequencyOf(piece, sample_rate, margin) * piece.size();
+      const double hz = SteadyFrequencyOf(piece, sample_rate, margin);
+      tone.hz += hz * piece.size();
+      waving_weight += hz > 0.0 ? piece.size() : 0;
       tone.level += testing::AmplitudeAt(piece, expected_hz, sample_rate) * piece.size();
       weight += piece.size();
     }
@@ -244,10 +249,8 @@ HeardTone ListenToTone(std::span<const int16_t> mono, int32_t sample_rate, doubl
     from = dropout.start + dropout.length;
   }
   measure(mono.size());
-  if (weight > 0) {
-    tone.hz /= static_cast<double>(weight);
-    tone.level /= static_cast<double>(weight);
-  }
+  if (waving_weight > 0) tone.hz /= static_cast<double>(waving_weight);
+  if (weight > 0) tone.level /= static_cast<double>(weight);
   return tone;
 }
 
