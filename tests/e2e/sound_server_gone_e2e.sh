@@ -28,11 +28,12 @@ GrabRowOneFace() {
   "$grab_screen" "$faces/$1.png" "$window" 239 7 82 22
 }
 
-# Waits up to 5 s for row 1 to show face $1: presses queued behind the
-# generation of other rows' noise are taken only once it is done.
+# Waits up to 15 s for row 1 to show face $1: presses queued behind the
+# generation of other rows' noise are taken only once it is done, which on a
+# busy machine takes seconds.
 ExpectRowOneShows() {
   local tries
-  for tries in $(seq 1 20); do
+  for tries in $(seq 1 60); do
     GrabRowOneFace now
     cmp -s "$faces/$1.png" "$faces/now.png" && return 0
     sleep 0.05
