@@ -43,6 +43,7 @@ sleep 2
 start_sink_recording "$SOUND_SERVER_DIR/rows.raw"
 sleep 1
 stop_sink_recording
-sox -t raw -e signed -b 16 -r 44100 -c 1 "$SOUND_SERVER_DIR/rows.raw" -n stat 2>&1 |
+sox -t raw -e signed -b 16 -r 44100 -c "$SINK_RECORDING_CHANNELS" "$SOUND_SERVER_DIR/rows.raw" -n \
+  remix 1 stat 2>&1 |
   awk '/RMS +amplitude/ {printf "five rows heard at RMS %.3f of full scale\n", $3}'
 echo "five rows of brown noise sounding: $(core_share 20) of a core"

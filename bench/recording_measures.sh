@@ -1,14 +1,17 @@
-# Measures of the sink's recording (16-bit mono at 44,100 Hz, as
-# start_sink_recording makes it) for the bench scripts. A moment is marked by
-# the number of samples the recording holds then, so the recorder's own
-# latency (20 ms asked of parec) counts in every figure.
+# Measures of the sink's recording (16-bit stereo at 44,100 Hz, as
+# start_sink_recording makes it; the left channel is measured) for the bench
+# scripts. A moment is marked by the number of samples (frames) the recording
+# holds then, so the recorder's own latency (20 ms asked of parec) counts in
+# every figure.
 
 # The number of samples recording $1 holds now.
-SamplesSoFar() { echo $(($(stat -c %s "$1") / 2)); }
+SamplesSoFar() { recorded_frames "$1"; }
 
-# The magnitudes of recording $1 from sample $2 on, one a line.
+# The magnitudes of recording $1's left channel from sample $2 on, one a line.
 MagnitudesFrom() {
-  tail -c +$(($2 * 2 + 1)) "$1" | od -An -t d2 -v -w2 | awk '{ print $1 < 0 ? -$1 : $1 }'
+  local frame_bytes=$((2 * SINK_RECORDING_CHANNELS))
+  tail -c +$(($2 * frame_bytes + 1)) "$1" | od -An -t d2 -v -w"$frame_bytes" |
+    awk '{ print $1 < 0 ? -$1 : $1 }'
 }
 
 # Milliseconds from sample $2 of recording $1 to the first loud one (above 64).

@@ -31,6 +31,8 @@ test_packages=(
   python3 python3-pil
   # end-to-end tests: a display, a sound server, input and recording
   xvfb xauth x11-utils libx11-dev xdotool pulseaudio faketime sox
+  # a PipeWire desktop's sound on a private session bus, as GNOME runs it
+  pipewire pipewire-bin pipewire-pulse wireplumber dbus-daemon
   # a window manager that frames windows with a title bar
   openbox
   # a Wayland compositor without a screen, and the accessibility bus that

@@ -1,6 +1,6 @@
-// Checks a recording (raw signed 16-bit little-endian mono at 44100) for a
-// steady tone: its loud stretch must last, have the expected frequency, and
-// reach the expected peak.
+// Checks a recording (raw signed 16-bit little-endian stereo at 44100, of
+// which the left channel is heard) for a steady tone: its loud stretch must
+// last, have the expected frequency, and reach the expected peak.
 // Usage: find_tone RECORDING FREQUENCY PEAK
 // Exits 0 when the tone is found, 1 when not, and 3 when not while the loud
 // stretch shows a dropout (a run of exact zeros left by a late client of a

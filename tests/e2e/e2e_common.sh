@@ -105,6 +105,20 @@ HearOnce() {
   "$checker" "$recording" "$@"
 }
 
+# Listens a second at a time for up to $1 s until the checker hears what it
+# expects: HearWithin 10 EXPECT_SOUND tone 440.
+HearWithin() {
+  local seconds=$1 started
+  shift
+  started=$(now_ms)
+  until HearOnce "$@"; do
+    if (($(now_ms) - started >= seconds * 1000)); then
+      echo "e2e: not heard within $seconds s" >&2
+      return 1
+    fi
+  done
+}
+
 # Listens a moment after the last gesture, once more if the recording had a
 # dropout: Hear EXPECT_SOUND tone 440.
 Hear() {
@@ -121,6 +135,36 @@ PlayRowOneAt440Hz() {
   ClickAt "$1" 280 18
 }
 
+# The streams process $1 plays on the sound server, as a mixer shows them;
+# see our_streams.py for the checks $2... ask for.
+OurStreams() { python3 "$(dirname "${BASH_SOURCE[0]}")/our_streams.py" "$@"; }
+
+# Waits up to 5 s until OurStreams $@ passes, and prints what it printed.
+WaitForOurStreams() {
+  local tries
+  for tries in $(seq 1 25); do
+    OurStreams "$@" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  OurStreams "$@"
+}
+
+# Prints the index of the one stream that process $1 plays unmuted on the
+# sound server, waiting up to 5 s for it to sound.
+SoundingStreamOf() {
+  local tries indexes
+  for tries in $(seq 1 25); do
+    indexes=$(OurStreams "$1" sounding 2>/dev/null)
+    if [[ -n $indexes && $indexes != *$'\n'* ]]; then
+      echo "$indexes"
+      return 0
+    fi
+    sleep 0.2
+  done
+  echo "e2e: process $1 does not play exactly one stream: ${indexes:-none}" >&2
+  return 1
+}
+
 # The program's resident memory, in kB.
 ResidentKilobytes() { awk '/^VmRSS:/ {print $2}' "/proc/$program_pid/status"; }
 
@@ -133,14 +177,14 @@ ChooseEntry() {
   sleep 0.3
 }
 
-# Checks that the clock in window $1 moves on within 5 s, which it does only
-# while the program's event loop runs; $2 is grab_screen. ClockText spans
-# x 215..430, y 180..252 of the inner area.
+# Checks that the clock in window $1 moves on within $3 s (5 unless told),
+# which it does only while the program's event loop runs; $2 is grab_screen.
+# ClockText spans x 215..430, y 180..252 of the inner area.
 ExpectClockMoves() {
-  local window=$1 grab_screen=$2 shots tries
+  local window=$1 grab_screen=$2 seconds=${3:-5} shots tries
   shots=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-clock.XXXXXX")
   "$grab_screen" "$shots/first.png" "$window" 215 180 215 72
-  for tries in $(seq 1 25); do
+  for tries in $(seq 1 $((seconds * 5))); do
     sleep 0.2
     "$grab_screen" "$shots/now.png" "$window" 215 180 215 72
     if ! cmp -s "$shots/first.png" "$shots/now.png"; then
@@ -149,7 +193,7 @@ ExpectClockMoves() {
     fi
   done
   rm -rf "$shots"
-  echo "e2e: the clock stood still for 5 s" >&2
+  echo "e2e: the clock stood still for $seconds s" >&2
   return 1
 }
 

@@ -1,13 +1,16 @@
 // Checks a recording of the sound server (raw signed 16-bit little-endian
-// mono at 44100) for what the listener should hear: one steady tone of a
-// given frequency, silence, or sound all through (whatever it is, with no
-// gap longer than a given number of seconds), a tone whose peak lies within
-// a share of a given level, or loud sound of which no sample is at full scale.
+// stereo at 44100, of which the left channel is heard) for what the listener
+// should hear: one steady tone of a given frequency, silence, or sound all
+// through (whatever it is, with no gap longer than a given number of seconds),
+// a tone whose peak lies within a share of a given level, or loud sound of
+// which no sample is at full scale.
 // Usage: expect_sound RECORDING tone HZ [PERCENT] | RECORDING silence
 //        | RECORDING sounding GAP | RECORDING peak LEVEL PERCENT | RECORDING unclipped
 // Exits 0 when the recording is as expected, 1 when not, and 3 when not while
-// it shows a dropout (a run of exact zeros inside the sound, left by a late
-// client of a busy sound server), so that the caller may take it again.
+// it shows a dropout (a run of exact zeros or of quiet inside the sound, or a
+// tone that falls quiet, left by a late client of a busy sound server), so
+// that the caller may take it again.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +31,18 @@ constexpr int32_t kQuietPeak = 100;
 constexpr int32_t kLoudMix = 8192;
 // The usual allowance for a tone's frequency, in percent.
 constexpr double kTonePercent = 0.5;
+// The start of a recording left unheard: where the recorder runs at another
+// rate than the sink, as on PipeWire, its resampler settles there with a faint
+// hiss and a click.
+constexpr size_t kSettlingSamples = kRate / 20;
+
+// The recording from the end of its settling on.
+std::vector<int16_t> SettledRecording(const char* path) {
+  std::vector<int16_t> samples = lullbrook::ReadRawRecording(path);
+  samples.erase(samples.begin(),
+                samples.begin() + static_cast<long>(std::min(kSettlingSamples, samples.size())));
+  return samples;
+}
 
 int32_t FullScaleCountOf(const std::vector<int16_t>& samples) {
   int32_t count = 0;
@@ -58,10 +73,11 @@ int main(int argc, char** argv) {
                  " | RECORDING unclipped\n");
     return 2;
   }
-  const std::vector<int16_t> samples = lullbrook::ReadRawRecording(argv[1]);
+  const std::vector<int16_t> samples = SettledRecording(argv[1]);
   const double seconds = static_cast<double>(samples.size()) / kRate;
   const int32_t peak = lullbrook::testing::PeakOf(samples);
-  const std::vector<lullbrook::ZeroRun> dropouts = lullbrook::ZeroRunsInside(samples, kRate);
+  const std::vector<lullbrook::ZeroRun> dropouts =
+      lullbrook::DropoutsInside(samples, kRate, kQuietPeak);
   const double expected = tone ? std::atof(argv[3]) : 0.0;
   const double heard = lullbrook::ListenToTone(samples, kRate, expected, dropouts).hz;
   // Anything above the mixer's dither counts: a row turned down to volume 1
@@ -83,5 +99,7 @@ int main(int argc, char** argv) {
     as_expected = as_expected && peak > kLoudPeak && IsWithinPercent(heard, expected, percent);
   }
   if (as_expected) return 0;
-  return dropouts.empty() ? 1 : 3;
+  // A tone that falls quiet for a while, at the ends too, was delivered late.
+  const bool late_tone = tone && peak > kLoudPeak && gap > 0.0;
+  return dropouts.empty() && !late_tone ? 1 : 3;
 }

@@ -1,6 +1,7 @@
-// Checks a recording of the sound server (raw signed 16-bit little-endian mono
-// at 44100) made around the alarm: quiet while the alarm waits, the beep while
-// it rings, quiet again once AlarmButton has been clicked.
+// Checks a recording of the sound server (raw signed 16-bit little-endian
+// stereo at 44100, of which the left channel is heard) made around the alarm:
+// quiet while the alarm waits, the beep while it rings, quiet again once
+// AlarmButton has been clicked.
 // Usage: hear_alarm RECORDING QUIET_UNTIL BEEP_FROM BEEP_UNTIL QUIET_FROM
 // (sample positions; the last stretch runs to the end of the recording).
 // Exits 0 when heard as expected, 1 when not, and 3 when not while the ringing

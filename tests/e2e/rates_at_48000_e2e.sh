@@ -10,8 +10,10 @@ here=$(dirname "$0")
 source "$here/e2e_common.sh"
 trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 
-# Records the sink for $1 seconds and hands the rest to the checker.
-HearFor() {
+# Records the sink for $1 seconds and hands the rest to the checker, once
+# more if the recording had a dropout.
+HearFor() { with_one_retake HearForOnce "$@"; }
+HearForOnce() {
   local seconds=$1 recording="$SOUND_SERVER_DIR/heard.raw"
   shift
   sleep 0.5

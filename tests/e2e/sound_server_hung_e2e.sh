@@ -4,9 +4,18 @@
 # box still ends the program with code 0 within a few seconds; and a program
 # started while the server does not answer soon says "No sound available"
 # and ends with code 0 on its OK.
-# Usage: sound_server_hung_e2e.sh LULLBROOK EXPECT_SOUND REQUEST_CLOSE GRAB_SCREEN
+# With `replaced`, a server that hangs while the program reconnects holds
+# nothing for good: with row 1 playing, the server is killed, a new one
+# started and stopped at once, and then a fresh one takes the same socket
+# while the hung one lives on;
+# row 1 sounds again (the program answers within 2 s of the server's return;
+# the test allows 10 s on a busy machine), and the close box ends the program
+# with code 0.
+# Usage: sound_server_hung_e2e.sh LULLBROOK EXPECT_SOUND REQUEST_CLOSE GRAB_SCREEN [replaced]
+# SOUND_SERVER_KIND=pipewire runs it on a PipeWire session, where the hung
+# server is pipewire-pulse.
 set -euo pipefail
-lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4
+lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4 case=${5:-}
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 ResumeServer() { [[ -z $SOUND_SERVER_PID ]] || kill -CONT "$SOUND_SERVER_PID" 2>/dev/null || true; }
@@ -16,7 +25,22 @@ StartDisplay
 start_sound_server
 StartMainWindow "$lullbrook"
 PlayRowOneAt440Hz "$window"
-Hear "$expect_sound" tone 440
+HearWithin 10 "$expect_sound" tone 440
+
+if [[ $case == replaced ]]; then
+  echo "The server is killed, and the new one hangs while the program reconnects"
+  kill_sound_server
+  restart_sound_server
+  kill -STOP "$SOUND_SERVER_PID"
+  sleep 3
+  ExpectClockMoves "$window" "$grab_screen"
+  echo "A fresh server on the same socket beside the hung one: row 1 sounds again"
+  replace_hung_sound_server
+  HearWithin 10 "$expect_sound" tone 440
+  "$request_close" "$window"
+  ExpectProgramEndsWithCodeZero
+  exit 0
+fi
 
 echo "The server stops answering: the window still answers, and its close box ends the program"
 kill -STOP "$SOUND_SERVER_PID"

@@ -1,6 +1,7 @@
 #include "tests/support/heard_sound.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "tests/support/signal_measures.h"
@@ -142,16 +143,103 @@ std::vector<ZeroRun> ZeroRunsInside(std::span<const int16_t> mono, int32_t sampl
   return runs;
 }
 
+namespace {
+
+// The quiet run [from, until) widened to the quiet samples on either side,
+// which the windows around it began or ended with.
+ZeroRun WidenedQuietRun(std::span<const int16_t> mono, size_t from, size_t until,
+                        int32_t quiet_peak) {
+  while (from > 0 && std::abs(mono[from - 1]) <= quiet_peak) --from;
+  while (until < mono.size() && std::abs(mono[until]) <= quiet_peak) ++until;
+  return {from, until - from};
+}
+
+// The runs of quiet windows of `window` samples with sound on both sides.
+std::vector<ZeroRun> QuietWindowRunsInside(std::span<const int16_t> mono, size_t window,
+                                           int32_t quiet_peak) {
+  std::vector<ZeroRun> runs;
+  bool sound_before = false;
+  size_t quiet_from = 0;
+  for (size_t start = 0; start + window <= mono.size(); start += window) {
+    if (testing::PeakOf(mono.subspan(start, window)) <= quiet_peak) continue;
+    if (sound_before && start > quiet_from)
+      runs.push_back(WidenedQuietRun(mono, quiet_from, start, quiet_peak));
+    sound_before = true;
+    quiet_from = start + window;
+  }
+  return runs;
+}
+
+// The frequency of a steady tone from its upward zero crossings, interpolated
+// between samples, where each counts only once the wave has come from below
+// -`margin` and goes on above +`margin`: a late delivery that a server fills
+// with a moment of zeros while the wave is below zero is no crossing.
+double SteadyFrequencyOf(std::span<const int16_t> samples, int32_t sample_rate, int32_t margin) {
+  double first = 0.0;
+  double last = 0.0;
+  double crossing = -1.0;  // where the wave last crossed zero upwards, or -1
+  int32_t periods = -1;
+  bool came_from_below = false;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    if (samples[i] < -margin) {
+      came_from_below = true;
+      crossing = -1.0;
+    }
+    if (came_from_below && samples[i - 1] < 0 && samples[i] >= 0) {
+      crossing = (i - 1) + static_cast<double>(-samples[i - 1]) / (samples[i] - samples[i - 1]);
+    }
+    if (crossing >= 0.0 && samples[i] > margin) {
+      if (periods < 0) first = crossing;
+      last = crossing;
+      ++periods;
+      came_from_below = false;
+      crossing = -1.0;
+    }
+  }
+  if (periods < 1) return 0.0;
+  return periods * sample_rate / (last - first);
+}
+
+}  // namespace
+
+std::vector<ZeroRun> DropoutsInside(std::span<const int16_t> mono, int32_t sample_rate,
+                                    int32_t quiet_peak) {
+  std::vector<ZeroRun> runs = ZeroRunsInside(mono, sample_rate);
+  const std::vector<ZeroRun> quiet =
+      QuietWindowRunsInside(mono, static_cast<size_t>(sample_rate) / 200, quiet_peak);
+  runs.insert(runs.end(), quiet.begin(), quiet.end());
+  std::sort(runs.begin(), runs.end(),
+            [](const ZeroRun& a, const ZeroRun& b) { return a.start < b.start; });
+  std::vector<ZeroRun> joined;
+  for (const ZeroRun& run : runs) {
+    if (!joined.empty() && run.start <= joined.back().start + joined.back().length) {
+      const size_t end =
+          std::max(joined.back().start + joined.back().length, run.start + run.length);
+      joined.back().length = end - joined.back().start;
+    } else {
+      joined.push_back(run);
+    }
+  }
+  return joined;
+}
+
 HeardTone ListenToTone(std::span<const int16_t> mono, int32_t sample_rate, double expected_hz,
                        const std::vector<ZeroRun>& dropouts) {
   HeardTone tone;
   size_t weight = 0;
+  // Only pieces that hold a whole wave give a frequency; a slow tone cut by
+  // many dropouts leaves pieces that do not.
+  size_t waving_weight = 0;
   size_t from = 0;
   auto measure = [&](size_t until) {
     // Pieces shorter than a few waves say little about the tone.
     if (until > from && until - from >= static_cast<size_t>(sample_rate / 50)) {
       const std::span<const int16_t> piece = mono.subspan(from, until - from);
-      tone.hz += testing::FrequencyOf(piece, sample_rate) * piece.size();
+      // An eighth of the peak: far above any hiss, far below the wave's top.
+      const int32_t margin = std::max(1, testing::PeakOf(piece) / 8);
+      const double hz = SteadyFrequencyOf(piece, sample_rate, margin);
+      tone.hz += hz * piece.size();
+      waving_weight += hz > 0.0 ? piece.size() : 0;
       tone.level += testing::AmplitudeAt(piece, expected_hz, sample_rate) * piece.size();
       weight += piece.size();
     }
@@ -161,10 +249,8 @@ HeardTone ListenToTone(std::span<const int16_t> mono, int32_t sample_rate, doubl
     from = dropout.start + dropout.length;
   }
   measure(mono.size());
-  if (weight > 0) {
-    tone.hz /= static_cast<double>(weight);
-    tone.level /= static_cast<double>(weight);
-  }
+  if (waving_weight > 0) tone.hz /= static_cast<double>(waving_weight);
+  if (weight > 0) tone.level /= static_cast<double>(weight);
   return tone;
 }
 

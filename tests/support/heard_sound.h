@@ -45,6 +45,13 @@ struct ZeroRun {
 // The runs of at least a millisecond of exact zeros inside `mono`.
 std::vector<ZeroRun> ZeroRunsInside(std::span<const int16_t> mono, int32_t sample_rate);
 
+// The dropouts inside `mono`: its runs of exact zeros, and its runs of 5 ms
+// windows none of whose samples passes `quiet_peak` with sound on both sides,
+// which is what pipewire-pulse makes of a late delivery once it resamples;
+// in order, overlaps joined.
+std::vector<ZeroRun> DropoutsInside(std::span<const int16_t> mono, int32_t sample_rate,
+                                    int32_t quiet_peak);
+
 // A steady tone measured over the pieces of a recording between `dropouts`,
 // each piece weighted by its length, so that the gaps neither stretch the
 // waves nor dilute the level.

@@ -97,5 +97,42 @@ TEST(HeardSoundTest, AToneIsMeasuredBetweenItsDropouts) {
   EXPECT_NEAR(heard.level, 28000.0, 28000.0 * 0.02);
 }
 
+// A gap in the tone where only a faint hiss sounds, as pipewire-pulse leaves
+// where a client delivered late and it resampled the edges.
+void HissInstead(std::vector<int16_t>& samples, double at, double seconds) {
+  DropOut(samples, at, seconds);
+  const auto from = static_cast<size_t>(at * kRate);
+  for (size_t i = from; i < from + static_cast<size_t>(seconds * kRate); ++i)
+    samples[i] = static_cast<int16_t>(i % 7 * 10 - 30);
+}
+
+TEST(HeardSoundTest, AToneIsMeasuredBetweenItsGapsOfZerosOrHiss) {
+  std::vector<int16_t> samples = Beeping(440.0, 1.0, 0.0, 1.0);
+  DropOut(samples, 0.2, 0.04);
+  HissInstead(samples, 0.5, 0.03);
+  HissInstead(samples, 0.61, 0.1);
+  const std::vector<ZeroRun> dropouts = DropoutsInside(samples, kRate, 100);
+  ASSERT_EQ(dropouts.size(), 3u);
+  EXPECT_NEAR(static_cast<double>(dropouts[1].start) / kRate, 0.5, 0.006);
+  EXPECT_NEAR(static_cast<double>(dropouts[2].length) / kRate, 0.1, 0.011);
+  const HeardTone heard = ListenToTone(samples, kRate, 440.0, dropouts);
+  EXPECT_NEAR(heard.hz, 440.0, 0.5);
+  EXPECT_NEAR(heard.level, 28000.0, 28000.0 * 0.02);
+}
+
+TEST(HeardSoundTest, MomentsOfZerosBelowZeroAreNoWavesOfASlowTone) {
+  std::vector<int16_t> samples = Beeping(0.99773, 6.0, 0.0, 6.0);
+  // Half a millisecond of zeros at the bottom of each of the five whole waves.
+  for (int wave = 0; wave < 5; ++wave) DropOut(samples, (0.75 + wave) / 0.99773, 0.0005);
+  const HeardTone heard =
+      ListenToTone(samples, kRate, 0.99773, DropoutsInside(samples, kRate, 100));
+  EXPECT_NEAR(heard.hz, 0.99773, 0.99773 * 0.01);
+}
+
+TEST(HeardSoundTest, ASlowToneHasNoGapsWhereItCrossesZero) {
+  const std::vector<int16_t> samples = Beeping(0.99773, 6.0, 0.0, 6.0);
+  EXPECT_TRUE(DropoutsInside(samples, kRate, 100).empty());
+}
+
 }  // namespace
 }  // namespace lullbrook

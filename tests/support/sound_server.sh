@@ -6,17 +6,28 @@
 #   start_sound_server               exports PULSE_SERVER for the programs under test;
 #                                    SOUND_SINK_RATE=48000 runs the sink at that rate
 #   restart_sound_server             after kill_sound_server: a new server on the same socket
-#   start_sink_recording FILE        records the sink as raw 16-bit mono at 44100
+#   start_sink_recording FILE        records the sink as raw 16-bit stereo at 44100
+#   recorded_frames FILE             how many frames the recording holds so far
 #   stop_sink_recording
 #   kill_sound_server                ends the server at once, as a crash would
+#   replace_hung_sound_server        after kill -STOP "$SOUND_SERVER_PID": a fresh
+#                                    server on the same socket beside the hung one
 #   stop_sound_server                also stops a recording still running
 #   with_one_retake COMMAND...       runs COMMAND again once when it exits 3
 # Callers set `trap stop_sound_server EXIT` so that a failing test cleans up.
+# With SOUND_SERVER_KIND=pipewire set before sourcing, the server is a private
+# PipeWire session instead (pipewire_session.sh), under the same functions.
+#
+# The recording is stereo and its readers take the left channel: a mono
+# recording would be the channels' mix, which pipewire-pulse forms as their
+# sum, doubling every level, where PulseAudio forms their mean.
 
 SOUND_SINK=lullbrook_test
 SOUND_SERVER_DIR=
 SOUND_SERVER_PID=
 SINK_RECORDER_PID=
+HUNG_SOUND_SERVER_PID=
+SINK_RECORDING_CHANNELS=2
 
 # Waits up to five seconds for a command to succeed.
 sound_server_wait_for() {
@@ -40,7 +51,10 @@ restart_sound_server() {
   local sink_options="sink_name=$SOUND_SINK${SOUND_SINK_RATE:+ rate=$SOUND_SINK_RATE}"
   # As root PulseAudio warns that it is meant for a user session; a server of
   # its own with anonymous access on a private socket is what a test wants.
+  # It gets no session bus, where it would claim a name that a second server
+  # beside a hung one could not have.
   HOME="$SOUND_SERVER_DIR/home" XDG_RUNTIME_DIR="$SOUND_SERVER_DIR/runtime" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$SOUND_SERVER_DIR/no-bus" \
     PULSE_RUNTIME_PATH="$SOUND_SERVER_DIR/runtime/pulse" \
     pulseaudio --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes -n \
     --load="module-null-sink $sink_options" \
@@ -57,14 +71,18 @@ restart_sound_server() {
 start_sink_recording() {
   local file=$1
   : >"$file"
-  parec -d "$SOUND_SINK.monitor" --format=s16le --rate=44100 --channels=1 --latency-msec=20 \
-    >"$file" 2>/dev/null &
+  parec -d "$SOUND_SINK.monitor" --format=s16le --rate=44100 \
+    --channels="$SINK_RECORDING_CHANNELS" --latency-msec=20 >"$file" 2>/dev/null &
   SINK_RECORDER_PID=$!
   # The monitor delivers silence as soon as the recording runs.
   if ! sound_server_wait_for test -s "$file"; then
     echo "sound_server: parec recorded nothing" >&2
     return 1
   fi
+}
+
+recorded_frames() {
+  echo $(($(stat -c %s "$1") / (2 * SINK_RECORDING_CHANNELS)))
 }
 
 # Ends one process started here, politely first.
@@ -86,17 +104,36 @@ stop_sink_recording() {
   fi
 }
 
+# Ends process $1 (if any) at once, stopped or not, as a crash would.
+sound_server_kill() {
+  [[ -n $1 ]] || return 0
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 kill_sound_server() {
   stop_sink_recording
-  if [[ -n $SOUND_SERVER_PID ]]; then
-    kill -KILL "$SOUND_SERVER_PID" 2>/dev/null || true
-    wait "$SOUND_SERVER_PID" 2>/dev/null || true
-    SOUND_SERVER_PID=
-  fi
+  sound_server_kill "$SOUND_SERVER_PID"
+  SOUND_SERVER_PID=
+}
+
+# After kill -STOP "$SOUND_SERVER_PID": leaves the hung server as it is, with
+# whatever connections it holds, and starts a fresh one on the same socket, as
+# a user who starts the sound server again does.
+replace_hung_sound_server() {
+  HUNG_SOUND_SERVER_PID=$SOUND_SERVER_PID
+  rm -f "$SOUND_SERVER_DIR/native"
+  restart_sound_server
+}
+
+end_hung_sound_server() {
+  sound_server_kill "$HUNG_SOUND_SERVER_PID"
+  HUNG_SOUND_SERVER_PID=
 }
 
 stop_sound_server() {
   stop_sink_recording
+  end_hung_sound_server
   if [[ -n $SOUND_SERVER_PID ]]; then
     sound_server_end "$SOUND_SERVER_PID"
     SOUND_SERVER_PID=
@@ -110,7 +147,8 @@ stop_sound_server() {
 
 # A checker of a recording exits 3 when the recording failed the check while
 # showing a dropout: a run of exact zeros inside the sound, which the server
-# leaves where a client on a busy machine delivered late. Such a recording
+# leaves where a client on a busy machine delivered late (pipewire-pulse, which
+# resamples, leaves a run of near-silence). Such a recording
 # says nothing of the program, so COMMAND, which records and checks, runs once
 # more; a fault that is really there fails the second take too.
 with_one_retake() {
@@ -123,3 +161,12 @@ with_one_retake() {
   fi
   return "$code"
 }
+
+case ${SOUND_SERVER_KIND:-pulseaudio} in
+  pulseaudio) ;;
+  pipewire) source "$(dirname "${BASH_SOURCE[0]}")/pipewire_session.sh" ;;
+  *)
+    echo "sound_server: SOUND_SERVER_KIND is pulseaudio or pipewire, not $SOUND_SERVER_KIND" >&2
+    return 1
+    ;;
+esac

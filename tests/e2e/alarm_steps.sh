@@ -1,0 +1,64 @@
+# Steps of the end-to-end tests that hear the alarm ring: the program's clock
+# starts ten seconds before 06:30 by faketime, a click on "Enable Alarm" sets
+# the alarm for the default 06:30, and the sink is recorded while the alarm
+# waits, rings from 06:30:01 and is switched off. Source after e2e_common.sh;
+# the caller sets `lullbrook`, `hear_alarm` and `request_close`, and may set
+# `in_locale` to a command prefix that runs the program in another locale.
+
+in_locale=()
+
+# The program's clock starts at 06:29:50 and runs at its true pace. Its
+# monotonic clock moves by the same offset, so timers keep their periods. The
+# library is preloaded directly rather than through the faketime command, so
+# that the pid kept is the program's own; the program has several threads (Qt,
+# the mixer, the sound server's client), so it gets the thread-safe library.
+faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT\.so')
+
+# Where the recording has got to, in samples.
+RecordedSamples() { recorded_frames "$recording"; }
+# Sleeps until $1 seconds after the launch, by the real clock.
+SleepUntil() {
+  sleep "$(awk -v from="$launched" -v after="$1" -v now="$(date +%s.%N)" \
+    'BEGIN { wait = from + after - now; print (wait > 0 ? wait : 0) }')"
+}
+
+# Starts the program with its clock $1 seconds (10 unless told, at most 59)
+# before 06:30:00, and notes when.
+StartBeforeTheAlarm() {
+  launched=$(date +%s.%N)
+  StartProgram "${in_locale[@]}" env TZ=UTC FAKETIME="@2024-03-01 06:29:$((60 - ${1:-10}))" \
+    LD_PRELOAD="$faketime_library" "$lullbrook"
+}
+
+# AlarmButton of window $1, "Enable Alarm" or "ALARM": it fills the left half
+# of the band at y 252..288 of the inner area.
+ClickAlarmButton() { ClickAt "$1" 147 270; }
+
+# Launches the program, runs the command given (if any) with the window's id
+# added, lets the alarm ring and switches it off while the sink is recorded,
+# closes the program, and checks what was heard.
+RingAndHear() {
+  local window quiet_until beep_from beep_until quiet_from
+  recording="$SOUND_SERVER_DIR/alarm.raw"
+  StartBeforeTheAlarm
+  window=$(WaitForWindow "Lullbrook Compact") || return 1
+  if (($# > 0)); then "$@" "$window" || return 1; fi
+  start_sink_recording "$recording" || return 1
+
+  ClickAlarmButton "$window"        # "Enable Alarm", for the default 06:30
+  SleepUntil 8
+  quiet_until=$(RecordedSamples)    # about 06:29:58: the alarm waits in silence
+  SleepUntil 12.5
+  beep_from=$(RecordedSamples)      # about 06:30:02: ringing since 06:30:01
+  SleepUntil 16
+  beep_until=$(RecordedSamples)
+  ClickAlarmButton "$window"        # "ALARM": switch it off
+  sleep 0.3                         # what the mixer and the server still held
+  quiet_from=$(RecordedSamples)
+  sleep 2
+  stop_sink_recording
+
+  "$request_close" "$window" || return 1
+  ExpectProgramEndsWithCodeZero || return 1
+  "$hear_alarm" "$recording" "$quiet_until" "$beep_from" "$beep_until" "$quiet_from"
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Looks at the streams a program plays on the sound server, as a mixer shows
+them (pactl list sink-inputs), and checks what a mixer would show of them.
+
+Usage:
+  our_streams.py PID sounding          prints the index of each stream of PID
+                                       that is not corked, one a line
+  our_streams.py PID quiet             exits 0 when no stream of PID sounds
+                                       (each is corked, or there is none)
+  our_streams.py PID named NAME        exits 0 when exactly one stream of PID
+                                       sounds under media.name NAME, with the
+                                       program's own name, id and icon and no
+                                       media.role, and prints its index
+Exits 1 when the check fails, saying what was seen.
+"""
+import json
+import subprocess
+import sys
+
+# What a mixer shows of the program's streams.
+APPLICATION = {
+    "application.name": "Lullbrook Compact",
+    "application.id": "org.lullbrook.Lullbrook",
+    "application.icon_name": "org.lullbrook.Lullbrook",
+}
+
+
+def streams_of(pid):
+    listing = subprocess.run(["pactl", "-f", "json", "list", "sink-inputs"], check=True,
+                             capture_output=True, text=True).stdout
+    return [stream for stream in json.loads(listing or "[]")
+            if stream["properties"].get("application.process.id") == pid]
+
+
+def describe(stream):
+    shown = {key: stream["properties"].get(key)
+             for key in ["media.name", "media.role", *APPLICATION]}
+    return f"#{stream['index']} corked={stream['corked']} mute={stream['mute']} {shown}"
+
+
+def faults_of(stream):
+    properties = stream["properties"]
+    faults = [f"{key} is {properties.get(key)!r}, not {value!r}"
+              for key, value in APPLICATION.items() if properties.get(key) != value]
+    if "media.role" in properties:
+        faults.append(f"it has a media.role, {properties['media.role']!r}")
+    return faults
+
+
+def main(pid, check, *names):
+    streams = streams_of(pid)
+    for stream in streams:
+        print(f"our_streams: {describe(stream)}", file=sys.stderr)
+    sounding = [stream for stream in streams if not stream["corked"]]
+    if check == "sounding":
+        for stream in sounding:
+            print(stream["index"])
+        return 0
+    if check == "quiet":
+        if sounding:
+            print(f"our_streams: {len(sounding)} stream(s) not corked", file=sys.stderr)
+        return 1 if sounding else 0
+    named = [stream for stream in sounding if stream["properties"].get("media.name") == names[0]]
+    if len(named) != 1:
+        print(f"our_streams: {len(named)} sounding stream(s) named {names[0]!r}", file=sys.stderr)
+        return 1
+    faults = faults_of(named[0])
+    for fault in faults:
+        print(f"our_streams: the stream {names[0]!r}: {fault}", file=sys.stderr)
+    print(named[0]["index"])
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3 or sys.argv[2] not in ("sounding", "quiet", "named") or \
+            (sys.argv[2] == "named") != (len(sys.argv) == 4):
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    sys.exit(main(*sys.argv[1:]))

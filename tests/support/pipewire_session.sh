@@ -1,0 +1,142 @@
+# A private PipeWire session for end-to-end tests, as a GNOME desktop on
+# Debian runs it: pipewire, the WirePlumber session manager and
+# pipewire-pulse, which serves the PulseAudio protocol, on a D-Bus session bus
+# of their own, with runtime, state and configuration folders of their own.
+# A null sink made through pipewire-pulse is the default output.
+#
+# sound_server.sh sources this file when SOUND_SERVER_KIND=pipewire and the
+# functions below then stand in for its PulseAudio ones, under the same
+# names; recording and the rest are shared. SOUND_SERVER_PID is
+# pipewire-pulse, the process that answers the programs under test.
+# WirePlumber keeps the stream settings it saves in $SOUND_SERVER_DIR/state.
+
+PIPEWIRE_PID=
+WIREPLUMBER_PID=
+PIPEWIRE_SESSION_STARTED=
+SESSION_BUS_PID=
+
+# The graph runs at the sink's rate (44100 unless SOUND_SINK_RATE says
+# otherwise), so that the sink is what the PulseAudio server's would be.
+write_pipewire_rate() {
+  local rate=${SOUND_SINK_RATE:-44100}
+  mkdir -p "$SOUND_SERVER_DIR/config/pipewire/pipewire.conf.d"
+  cat >"$SOUND_SERVER_DIR/config/pipewire/pipewire.conf.d/rate.conf" <<EOF
+context.properties = {
+  default.clock.rate = $rate
+  default.clock.allowed-rates = [ $rate ]
+}
+EOF
+}
+
+# WirePlumber leaves the machine's sound cards, cameras and Bluetooth alone:
+# the session plays only to its null sink, beside any other session.
+write_wireplumber_config() {
+  local config="$SOUND_SERVER_DIR/config/wireplumber"
+  mkdir -p "$config/main.lua.d" "$config/bluetooth.lua.d"
+  cat >"$config/main.lua.d/60-no-devices.lua" <<'EOF'
+alsa_monitor.enabled = false
+v4l2_monitor.enabled = false
+libcamera_monitor.enabled = false
+EOF
+  echo "bluez_monitor.enabled = false" >"$config/bluetooth.lua.d/60-no-devices.lua"
+}
+
+start_sound_server() {
+  SOUND_SERVER_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-pipewire.XXXXXX")
+  mkdir -p "$SOUND_SERVER_DIR/runtime" "$SOUND_SERVER_DIR/state" "$SOUND_SERVER_DIR/home"
+  chmod 700 "$SOUND_SERVER_DIR/runtime"
+  write_pipewire_rate
+  write_wireplumber_config
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$SOUND_SERVER_DIR/bus" \
+    </dev/null >"$SOUND_SERVER_DIR/dbus.log" 2>&1 &
+  SESSION_BUS_PID=$!
+  if ! sound_server_wait_for test -S "$SOUND_SERVER_DIR/bus"; then
+    echo "sound_server: the session bus did not start" >&2
+    return 1
+  fi
+  export PULSE_SERVER="unix:$SOUND_SERVER_DIR/runtime/pulse/native"
+  restart_sound_server
+}
+
+# Starts one program of the session in the background, in the session's
+# private folders and on its private bus; its pid (env execs it) is in
+# PIPEWIRE_SESSION_STARTED.
+start_in_pipewire_session() {
+  local name=$1
+  env HOME="$SOUND_SERVER_DIR/home" XDG_RUNTIME_DIR="$SOUND_SERVER_DIR/runtime" \
+    XDG_STATE_HOME="$SOUND_SERVER_DIR/state" XDG_CONFIG_HOME="$SOUND_SERVER_DIR/config" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$SOUND_SERVER_DIR/bus" \
+    "$name" </dev/null >>"$SOUND_SERVER_DIR/$name.log" 2>&1 &
+  PIPEWIRE_SESSION_STARTED=$!
+}
+
+restart_sound_server() {
+  start_in_pipewire_session pipewire
+  PIPEWIRE_PID=$PIPEWIRE_SESSION_STARTED
+  # WirePlumber gives up at once where pipewire does not answer yet.
+  sound_server_wait_for env XDG_RUNTIME_DIR="$SOUND_SERVER_DIR/runtime" \
+    timeout 2 pw-cli info 0
+  start_in_pipewire_session wireplumber
+  WIREPLUMBER_PID=$PIPEWIRE_SESSION_STARTED
+  start_in_pipewire_session pipewire-pulse
+  SOUND_SERVER_PID=$PIPEWIRE_SESSION_STARTED
+  if ! sound_server_wait_for pactl info || ! make_pipewire_sink; then
+    echo "sound_server: the PipeWire session did not start; its logs:" >&2
+    tail -n 20 "$SOUND_SERVER_DIR"/*.log >&2 || true
+    return 1
+  fi
+}
+
+# The null sink, made the default output once WirePlumber has linked it in.
+make_pipewire_sink() {
+  pactl load-module module-null-sink \
+    "sink_name=$SOUND_SINK rate=${SOUND_SINK_RATE:-44100}" >/dev/null || return 1
+  sound_server_wait_for pactl set-default-sink "$SOUND_SINK" || return 1
+  sound_server_wait_for pipewire_default_sink_is_ours
+}
+
+pipewire_default_sink_is_ours() {
+  [[ $(pactl get-default-sink) == "$SOUND_SINK" ]]
+}
+
+# Ends the session's servers at once, as a crash would; the bus lives on.
+kill_sound_server() {
+  local pid
+  stop_sink_recording
+  for pid in "$SOUND_SERVER_PID" "$WIREPLUMBER_PID" "$PIPEWIRE_PID"; do
+    sound_server_kill "$pid"
+  done
+  SOUND_SERVER_PID= WIREPLUMBER_PID= PIPEWIRE_PID=
+}
+
+# After kill -STOP "$SOUND_SERVER_PID": leaves the hung pipewire-pulse as it is
+# and starts a fresh one on the same socket; pipewire, WirePlumber and the sink
+# they hold live on.
+replace_hung_sound_server() {
+  HUNG_SOUND_SERVER_PID=$SOUND_SERVER_PID
+  rm -f "$SOUND_SERVER_DIR/runtime/pulse/native"
+  start_in_pipewire_session pipewire-pulse
+  SOUND_SERVER_PID=$PIPEWIRE_SESSION_STARTED
+  sound_server_wait_for pactl info && sound_server_wait_for pipewire_default_sink_is_ours
+}
+
+stop_sound_server() {
+  local pid
+  stop_sink_recording
+  end_hung_sound_server
+  for pid in "$SOUND_SERVER_PID" "$WIREPLUMBER_PID" "$PIPEWIRE_PID" "$SESSION_BUS_PID"; do
+    [[ -z $pid ]] || sound_server_end "$pid"
+  done
+  SOUND_SERVER_PID= WIREPLUMBER_PID= PIPEWIRE_PID= SESSION_BUS_PID=
+  if [[ -n $SOUND_SERVER_DIR ]]; then
+    rm -rf "$SOUND_SERVER_DIR"
+    SOUND_SERVER_DIR=
+  fi
+  unset PULSE_SERVER
+}
+
+# Waits up to 5 s until WirePlumber has saved a stream setting that matches
+# the grep pattern $1, as it does a moment after a change made in a mixer.
+wait_for_saved_stream_setting() {
+  sound_server_wait_for grep -q -- "$1" "$SOUND_SERVER_DIR/state/wireplumber/restore-stream"
+}
