@@ -13,10 +13,11 @@ ClockDisplay::ClockDisplay(Toolkit& toolkit, LocalTime& local_time, AlarmClock& 
     : toolkit_(toolkit), local_time_(local_time), alarm_(alarm), clock_text_(clock_text) {}
 
 void ClockDisplay::ClockTick() {
-  const std::string new_text = ReadClockString(local_time_);
+  const TimeOfDay now = local_time_.ReadTimeOfDay();
+  const std::string new_text = ClockStringOf(now);
   const std::string shown = toolkit_.ControlText(clock_text_);
   if (new_text == shown) return;
-  alarm_.AlarmTick(new_text, shown);
+  alarm_.AlarmTick(new_text, shown, now.day);
   toolkit_.SetControlText(clock_text_, new_text);
 }
 
