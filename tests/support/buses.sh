@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Source this file to get D-Bus buses of our own: StartBuses starts a private
+# session bus and a private system bus (dbus-daemon, nothing activatable on
+# either, so no desktop service starts by itself), exports their addresses,
+# and puts python3-dbusmock's logind on the system bus; StopBuses stops those
+# processes, and only them, by their pids, and removes the folder.
+#   ListSleepBlocks      prints logind's inhibitors of sleep, one a line:
+#                        who, why, mode
+#   WaitForSleepBlocks TEXT
+#                        waits up to 10 s until ListSleepBlocks prints TEXT
+#                        ("" for none), and shows what it printed when not
+
+buses_dir=""
+buses_pids=()
+
+# Writes the configuration of a bus of type $1 listening in $2.
+WriteBusConfig() {
+  cat <<CONFIG
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>$1</type>
+  <listen>unix:path=$2</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+  </policy>
+</busconfig>
+CONFIG
+}
+
+# Starts a bus of type $1 and sets the variable named $2 to its address once
+# it answers.
+StartOneBus() {
+  local type=$1 socket="$buses_dir/$1.socket"
+  WriteBusConfig "$type" "$socket" >"$buses_dir/$type.conf"
+  dbus-daemon --nofork --nopidfile --config-file="$buses_dir/$type.conf" \
+    >"$buses_dir/$type.log" 2>&1 &
+  buses_pids+=($!)
+  local tries
+  for tries in $(seq 1 100); do
+    if dbus-send --bus="unix:path=$socket" --dest=org.freedesktop.DBus --type=method_call \
+      --print-reply /org/freedesktop/DBus org.freedesktop.DBus.GetId >/dev/null 2>&1; then
+      printf -v "$2" '%s' "unix:path=$socket"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "buses.sh: the $type bus did not start; its log:" >&2
+  cat "$buses_dir/$type.log" >&2
+  return 1
+}
+
+# Waits up to 10 s until name $2 has an owner on bus $1 (--session or --system).
+WaitForBusName() {
+  local tries
+  for tries in $(seq 1 100); do
+    dbus-send "$1" --dest=org.freedesktop.DBus --type=method_call --print-reply \
+      /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "string:$2" 2>/dev/null |
+      grep -q 'boolean true' && return 0
+    sleep 0.1
+  done
+  echo "buses.sh: nobody owns $2" >&2
+  return 1
+}
+
+StartBuses() {
+  buses_dir=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-buses.XXXXXX")
+  StartOneBus session DBUS_SESSION_BUS_ADDRESS || return 1
+  StartOneBus system DBUS_SYSTEM_BUS_ADDRESS || return 1
+  export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
+  # Debian's python3, where python3-dbusmock is installed.
+  /usr/bin/python3 -m dbusmock --template logind --system >"$buses_dir/logind.log" 2>&1 &
+  buses_pids+=($!)
+  WaitForBusName --system org.freedesktop.login1
+}
+
+ListSleepBlocks() {
+  gdbus call --system --dest org.freedesktop.login1 --object-path /org/freedesktop/login1 \
+    --method org.freedesktop.login1.Manager.ListInhibitors |
+    { grep -o "('[^']*', '[^']*', '[^']*', '[^']*'" || true; } | { grep "^('[^']*sleep" || true; } |
+    sed -E "s/^\('[^']*', '([^']*)', '([^']*)', '([^']*)'/\1, \2, \3/"
+}
+
+WaitForSleepBlocks() {
+  local tries blocks
+  for tries in $(seq 1 100); do
+    blocks=$(ListSleepBlocks)
+    [[ $blocks == "$1" ]] && return 0
+    sleep 0.1
+  done
+  echo "buses.sh: logind's blocks on sleep are \"$blocks\", not \"$1\"" >&2
+  return 1
+}
+
+StopBuses() {
+  local pid
+  for pid in "${buses_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  buses_pids=()
+  if [[ -n $buses_dir ]]; then
+    rm -rf "$buses_dir"
+    buses_dir=""
+  fi
+}
