@@ -19,6 +19,9 @@ packages=(
   python3 python3-pil
   # end-to-end tests: a display, a sound server, input and recording
   xvfb xauth x11-utils libx11-dev xdotool pulseaudio pulseaudio-utils faketime sox
+  # desktop services on private buses: dbus-daemon and dbus-send, gdbus,
+  # a mock logind, and playerctl as the media keys
+  dbus dbus-bin dbus-daemon libglib2.0-bin python3-dbusmock playerctl
   # a window manager that frames windows with a title bar
   openbox
   # a dark desktop theme for the end-to-end test of legibility
