@@ -10,6 +10,8 @@
 #include <QVariantMap>
 #include <utility>
 
+#include "platform/bus_probe.h"
+
 namespace lullbrook {
 namespace {
 
@@ -136,14 +138,14 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
   Object(PlayerIdentity identity, PlayerRequests requests)
       : identity_(identity),
         requests_(std::move(requests)),
-        bus_(QDBusConnection::sessionBus()),
         bus_name_(QStringLiteral("org.mpris.MediaPlayer2.") + ToQString(identity.bus_suffix)) {
-    on_the_bus_ = bus_.isConnected() && bus_.registerVirtualObject(kObjectPath, this) &&
-                  bus_.registerService(bus_name_);
+    ProbeBus(BusKind::kSession, this, [this](bool answered) {
+      if (answered) GoOnTheBus();
+    });
   }
 
   ~Object() override {
-    if (!bus_.isConnected()) return;
+    if (!on_the_bus_) return;
     bus_.unregisterService(bus_name_);
     bus_.unregisterObject(kObjectPath);
   }
@@ -174,6 +176,12 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
   }
 
  private:
+  void GoOnTheBus() {
+    bus_ = QDBusConnection::sessionBus();
+    on_the_bus_ = bus_.isConnected() && bus_.registerVirtualObject(kObjectPath, this) &&
+                  bus_.registerService(bus_name_);
+  }
+
   // The handler of a method the player takes; null for an unknown method.
   // Methods that do nothing here (Next, Seek, Raise, ...) have empty handlers.
   const std::function<void()>* RequestFor(const QString& method) const {
@@ -218,7 +226,8 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
 
   PlayerIdentity identity_;
   PlayerRequests requests_;
-  QDBusConnection bus_;
+  // Until the session bus has answered, a connection to nothing.
+  QDBusConnection bus_{QStringLiteral("lullbrook-no-bus")};
   QString bus_name_;
   bool on_the_bus_ = false;
   PlayerState state_;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/bus_probe.h"
+
 namespace lullbrook {
 namespace {
 
@@ -75,7 +77,7 @@ class SuspendInhibitor::State {
 
   void AskPortal(uint64_t asked) {
     holder_ = Holder::kAsking;
-    Send(QDBusConnection::sessionBus(), PortalInhibit(wanted_), [this, asked](const auto& reply) {
+    Send(BusKind::kSession, PortalInhibit(wanted_), [this, asked](const auto& reply) {
       if (!Answered(reply)) {
         if (Current(asked)) AskLogind(asked);
         return;
@@ -91,32 +93,37 @@ class SuspendInhibitor::State {
   }
 
   void AskLogind(uint64_t asked) {
-    Send(QDBusConnection::systemBus(), LogindInhibit(who_, wanted_),
-         [this, asked](const auto& reply) {
-           // A stale answer's descriptor closes with the reply: nothing held.
-           if (!Current(asked)) return;
-           if (!Answered(reply)) {
-             holder_ = Holder::kNone;
-             return;
-           }
-           // The block lasts while a copy of the descriptor stays open.
-           logind_block_ = reply.arguments().value(0).template value<QDBusUnixFileDescriptor>();
-           holder_ = logind_block_.isValid() ? Holder::kLogind : Holder::kNone;
-         });
+    Send(BusKind::kSystem, LogindInhibit(who_, wanted_), [this, asked](const auto& reply) {
+      // A stale answer's descriptor closes with the reply: nothing held.
+      if (!Current(asked)) return;
+      if (!Answered(reply)) {
+        holder_ = Holder::kNone;
+        return;
+      }
+      // The block lasts while a copy of the descriptor stays open.
+      logind_block_ = reply.arguments().value(0).template value<QDBusUnixFileDescriptor>();
+      holder_ = logind_block_.isValid() ? Holder::kLogind : Holder::kNone;
+    });
   }
 
-  void Send(QDBusConnection bus, const QDBusMessage& call, Answer answer) {
-    if (!bus.isConnected()) {
-      answer(QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
-                                       QStringLiteral("no bus")));
-      return;
-    }
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAnswerTimeoutMs), &answers_);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &answers_,
-                     [watcher, answer = std::move(answer)] {
-                       answer(watcher->reply());
-                       watcher->deleteLater();
-                     });
+  // Calls on the bus once it has answered a greeting; a bus that cannot be
+  // reached, or does not answer, answers the call with an error.
+  void Send(BusKind kind, const QDBusMessage& call, Answer answer) {
+    ProbeBus(kind, &answers_, [this, kind, call, answer = std::move(answer)](bool answered) {
+      const QDBusConnection bus = !answered ? QDBusConnection(QStringLiteral("lullbrook-no-bus"))
+                                  : kind == BusKind::kSession ? QDBusConnection::sessionBus()
+                                                              : QDBusConnection::systemBus();
+      if (!bus.isConnected()) {
+        answer(QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
+                                         QStringLiteral("The bus does not answer")));
+        return;
+      }
+      auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAnswerTimeoutMs), &answers_);
+      QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &answers_, [watcher, answer] {
+        answer(watcher->reply());
+        watcher->deleteLater();
+      });
+    });
   }
 
   void LetGo() {

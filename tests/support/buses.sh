@@ -6,6 +6,8 @@
 # processes, and only them, by their pids, and removes the folder.
 #   ListSleepBlocks      prints logind's inhibitors of sleep, one a line:
 #                        who, why, mode
+#   MuteSystemBus        points DBUS_SYSTEM_BUS_ADDRESS at a socket that takes
+#                        connections and never answers, as a hung bus does
 #   WaitForSleepBlocks TEXT
 #                        waits up to 10 s until ListSleepBlocks prints TEXT
 #                        ("" for none), and shows what it printed when not
@@ -76,6 +78,25 @@ StartBuses() {
   /usr/bin/python3 -m dbusmock --template logind --system >"$buses_dir/logind.log" 2>&1 &
   buses_pids+=($!)
   WaitForBusName --system org.freedesktop.login1
+}
+
+MuteSystemBus() {
+  /usr/bin/python3 -c '
+import socket, sys
+listener = socket.socket(socket.AF_UNIX)
+listener.bind(sys.argv[1])
+listener.listen(16)
+held = []
+while True:
+    held.append(listener.accept()[0])
+' "$buses_dir/mute.socket" &
+  buses_pids+=($!)
+  local tries
+  for tries in $(seq 1 50); do
+    [[ -S $buses_dir/mute.socket ]] && break
+    sleep 0.1
+  done
+  export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$buses_dir/mute.socket"
 }
 
 ListSleepBlocks() {
