@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/numbering.h"
 #include "rows/sound_rows.h"
+#include "tests/support/row_controls_window.h"
 #include "tests/support/signal_measures.h"
 
 namespace lullbrook {
@@ -38,10 +38,7 @@ double FadedShare(int32_t volume, int32_t left) {
 class SleepTimerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadPictures(toolkit_);
-    ASSERT_TRUE(OpenMainWindow(toolkit_));
-    CreateRowControls(toolkit_);
-    FillSoundChoosers(toolkit_);
+    ASSERT_TRUE(testing::OpenWindowWithRowControls(toolkit_));
     toolkit_.SetControlText(SoundChooser(1), "Generate 440Hz Sine Wave");
     toolkit_.SetControlText(SoundChooser(2), "Generate 46Hz Sine Wave");
     toolkit_.SetControlState(VolumeSlider(1), kRowOneVolume);
