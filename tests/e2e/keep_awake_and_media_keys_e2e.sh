@@ -12,17 +12,9 @@ source "$here/e2e_common.sh"
 source "$here/../support/buses.sh"
 trap 'StopProgram; stop_sound_server; StopDisplay; StopBuses' EXIT
 
+PlayerStatus() { playerctl -p lullbrook status 2>/dev/null || true; }
 # Waits up to 10 s until playerctl reports status $1 for the player.
-WaitForStatus() {
-  local tries status
-  for tries in $(seq 1 100); do
-    status=$(playerctl -p lullbrook status 2>/dev/null || true)
-    [[ $status == "$1" ]] && return 0
-    sleep 0.1
-  done
-  echo "e2e: playerctl reports \"$status\", not \"$1\"" >&2
-  return 1
-}
+WaitForStatus() { WaitUntilPrints "$1" PlayerStatus; }
 
 StartBuses
 StartDisplay

@@ -11,20 +11,10 @@ source "$here/e2e_common.sh"
 source "$here/../support/buses.sh"
 trap 'StopProgram; stop_sound_server; StopDisplay; StopBuses' EXIT
 
-# Waits up to 10 s until the portal's log holds lines matching each pattern
-# given, in order, and no others.
-WaitForPortalCalls() {
-  local tries calls
-  local expected
-  expected=$(printf '%s\n' "$@")
-  for tries in $(seq 1 100); do
-    calls=$(sed -E 's/^[0-9.]+ //' "$buses_dir/portal.log" 2>/dev/null || true)
-    [[ $calls == "$expected" ]] && return 0
-    sleep 0.1
-  done
-  echo "e2e: the portal was called with \"$calls\", not \"$expected\"" >&2
-  return 1
-}
+# The calls the portal has had, one a line, without their times.
+PortalCalls() { sed -E 's/^[0-9.]+ //' "$buses_dir/portal.log" 2>/dev/null || true; }
+# Waits up to 10 s until the portal has had exactly the calls given, in order.
+WaitForPortalCalls() { WaitUntilPrints "$(printf '%s\n' "$@")" PortalCalls; }
 
 StartBuses
 StartPortalMock

@@ -11,9 +11,10 @@
 #                        to it and to the request's Close in $buses_dir/portal.log
 #   MuteSystemBus        points DBUS_SYSTEM_BUS_ADDRESS at a socket that takes
 #                        connections and never answers, as a hung bus does
+#   WaitUntilPrints TEXT COMMAND...
+#                        waits up to 10 s until COMMAND prints TEXT
 #   WaitForSleepBlocks TEXT
-#                        waits up to 10 s until ListSleepBlocks prints TEXT
-#                        ("" for none), and shows what it printed when not
+#                        waits until ListSleepBlocks prints TEXT ("" for none)
 
 buses_dir=""
 buses_pids=()
@@ -124,16 +125,21 @@ ListSleepBlocks() {
     sed -E "s/^\('[^']*', '([^']*)', '([^']*)', '([^']*)'/\1, \2, \3/"
 }
 
-WaitForSleepBlocks() {
-  local tries blocks
+# Waits up to 10 s until COMMAND... prints TEXT, and says what it printed
+# when it does not: WaitUntilPrints TEXT COMMAND...
+WaitUntilPrints() {
+  local expected=$1 tries printed
+  shift
   for tries in $(seq 1 100); do
-    blocks=$(ListSleepBlocks)
-    [[ $blocks == "$1" ]] && return 0
+    printed=$("$@")
+    [[ $printed == "$expected" ]] && return 0
     sleep 0.1
   done
-  echo "buses.sh: logind's blocks on sleep are \"$blocks\", not \"$1\"" >&2
+  echo "buses.sh: $* prints \"$printed\", not \"$expected\"" >&2
   return 1
 }
+
+WaitForSleepBlocks() { WaitUntilPrints "$1" ListSleepBlocks; }
 
 StopBuses() {
   local pid
