@@ -10,7 +10,15 @@ lullbrook=$1 expect_sound=$2 request_close=$3
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/../support/buses.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay; StopBuses' EXIT
+follower_pid=""
+StopFollower() {
+  if [[ -n $follower_pid ]]; then
+    kill "$follower_pid" 2>/dev/null || true
+    wait "$follower_pid" 2>/dev/null || true
+    follower_pid=""
+  fi
+}
+trap 'StopFollower; StopProgram; stop_sound_server; StopDisplay; StopBuses' EXIT
 
 PlayerStatus() { playerctl -p lullbrook status 2>/dev/null || true; }
 # Waits up to 10 s until playerctl reports status $1 for the player.
@@ -26,6 +34,10 @@ WaitForSleepBlocks ""
 WaitForStatus Stopped
 playerctl -l | grep -qx lullbrook
 [[ $(playerctl -p lullbrook metadata xesam:title 2>/dev/null || true) == "" ]]
+# What an applet hears of each change, through the player's PropertiesChanged.
+playerctl -p lullbrook --follow status >"$buses_dir/followed" 2>/dev/null &
+follower_pid=$!
+sleep 0.5
 
 echo "PLAY on row 1: the 440 Hz tone, a block on sleep, and the player Playing it"
 PlayRowOneAt440Hz "$window"
@@ -50,6 +62,14 @@ echo "STOP: the block goes, the player is Stopped"
 ClickAt "$window" 380 18
 WaitForSleepBlocks ""
 WaitForStatus Stopped
+
+echo "An applet following the player heard every change as it came"
+StopFollower
+# Repeated lines (a change of title alone) are folded.
+[[ $(uniq "$buses_dir/followed" | tr '\n' ' ') == "Stopped Playing Paused Playing Stopped " ]] || {
+  echo "e2e: the follower heard: $(tr '\n' ' ' <"$buses_dir/followed")" >&2
+  exit 1
+}
 
 echo "Enable Alarm: a block for the alarm; Disable Alarm: gone"
 ClickAt "$window" 147 270
