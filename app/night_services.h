@@ -44,7 +44,6 @@ class NightServices {
   std::string KeepAwakeReason() const;
   // What the player on the bus shows.
   PlayerState Player() const;
-  SleepTimer& sleep_timer() { return sleep_timer_; }
 
   // The player's requests, as the media keys send them. Pause (and Stop)
   // presses STOP on the playing rows and remembers them; Play presses PLAY on

@@ -150,8 +150,6 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
     bus_.unregisterObject(kObjectPath);
   }
 
-  bool on_the_bus() const { return on_the_bus_; }
-
   void Show(const PlayerState& state) {
     if (state == state_) return;
     state_ = state;
@@ -239,7 +237,5 @@ MediaPlayerService::MediaPlayerService(PlayerIdentity identity, PlayerRequests r
 MediaPlayerService::~MediaPlayerService() = default;
 
 void MediaPlayerService::Show(const PlayerState& state) { object_->Show(state); }
-
-bool MediaPlayerService::IsOnTheBus() const { return object_->on_the_bus(); }
 
 }  // namespace lullbrook

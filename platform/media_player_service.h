@@ -30,7 +30,7 @@ struct PlayerRequests {
   std::function<void()> quit;
 };
 
-// Names of the player on the bus.
+// Names of the player on the bus; the texts must outlive the service.
 struct PlayerIdentity {
   // The last part of the bus name org.mpris.MediaPlayer2.<bus_suffix>.
   std::string_view bus_suffix;
@@ -56,9 +56,6 @@ class MediaPlayerService {
   // Tells the bus what changed since the last call (PropertiesChanged); a
   // state that did not change sends nothing.
   void Show(const PlayerState& state);
-
-  // Owns its bus name and answers there.
-  bool IsOnTheBus() const;
 
  private:
   class Object;

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QVariantMap>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "platform/bus_probe.h"
@@ -66,11 +67,10 @@ class SuspendInhibitor::State {
     if (!wanted_.empty()) AskPortal(request_);
   }
 
-  const std::string& wanted() const { return wanted_; }
-  Holder holder() const { return holder_; }
-
  private:
   using Answer = std::function<void(const QDBusMessage& reply)>;
+  // How the block is held at the moment.
+  enum class Holder { kNone, kAsking, kPortal, kLogind };
 
   // An answer to a request asked before the last change of mind is let go.
   bool Current(uint64_t asked) const { return asked == request_; }
@@ -152,9 +152,5 @@ SuspendInhibitor::SuspendInhibitor(std::string_view who) : state_(std::make_uniq
 SuspendInhibitor::~SuspendInhibitor() = default;
 
 void SuspendInhibitor::Want(std::string_view why) { state_->Want(why); }
-
-const std::string& SuspendInhibitor::wanted() const { return state_->wanted(); }
-
-SuspendInhibitor::Holder SuspendInhibitor::holder() const { return state_->holder(); }
 
 }  // namespace lullbrook

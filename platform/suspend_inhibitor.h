@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace lullbrook {
@@ -28,12 +27,6 @@ class SuspendInhibitor {
   // reason lets go. A new reason replaces the block held with a new one.
   // Returns at once.
   void Want(std::string_view why);
-
-  // The reason asked for last, empty when no block is wanted.
-  const std::string& wanted() const;
-  // How the block is held at the moment.
-  enum class Holder { kNone, kAsking, kPortal, kLogind };
-  Holder holder() const;
 
  private:
   class State;
