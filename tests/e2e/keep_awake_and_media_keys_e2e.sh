@@ -34,6 +34,15 @@ WaitForSleepBlocks ""
 WaitForStatus Stopped
 playerctl -l | grep -qx lullbrook
 [[ $(playerctl -p lullbrook metadata xesam:title 2>/dev/null || true) == "" ]]
+for name_and_value in "Identity:Lullbrook Compact" "DesktopEntry:org.lullbrook.Lullbrook"; do
+  value=$(gdbus call --session --dest org.mpris.MediaPlayer2.lullbrook \
+    --object-path /org/mpris/MediaPlayer2 --method org.freedesktop.DBus.Properties.Get \
+    org.mpris.MediaPlayer2 "${name_and_value%%:*}")
+  [[ $value == "(<'${name_and_value#*:}'>,)" ]] || {
+    echo "e2e: the player's ${name_and_value%%:*} is $value" >&2
+    exit 1
+  }
+done
 # What an applet hears of each change, through the player's PropertiesChanged.
 playerctl -p lullbrook --follow status >"$buses_dir/followed" 2>/dev/null &
 follower_pid=$!
