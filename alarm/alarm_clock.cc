@@ -13,6 +13,8 @@ constexpr std::string_view kEnableText = "Enable Alarm";
 constexpr std::string_view kDisableText = "Disable Alarm";
 constexpr std::string_view kRingingText = "ALARM";
 constexpr int32_t kBeepVolume = 100;
+// 23:59:59, the latest time the clock shows.
+constexpr int64_t kLastClockNumber = 235959;
 
 }  // namespace
 
@@ -36,11 +38,13 @@ void AlarmClock::Enable() {
   toolkit_.SetControlText(controls_.button, kDisableText);
   const std::string target =
       SpinTextForTarget(controls_.hour) + SpinTextForTarget(controls_.minute) + "00";
-  const int64_t now = ClockNumberOf(ReadClockString(local_time_));
+  const TimeOfDay now = local_time_.ReadTimeOfDay();
   // The fire test reads the target only up to its first ":", unlike here; a
   // target made of digits reads the same either way.
   ring_after_ = LeadingNumberOf(target);
-  state_ = now > ClockNumberOf(target) ? AlarmState::kWaitingForMidnight : AlarmState::kSet;
+  const bool passed = ClockNumberOf(ClockStringOf(now)) > ClockNumberOf(target);
+  state_ = passed ? AlarmState::kWaitingForMidnight : AlarmState::kSet;
+  ring_day_ = passed ? now.day + 1 : now.day;
   toolkit_.EnableControl(controls_.hour, false);
   toolkit_.EnableControl(controls_.minute, false);
 }
@@ -63,7 +67,7 @@ void AlarmClock::SwitchOff() {
   toolkit_.EnableControl(controls_.minute, true);
 }
 
-void AlarmClock::AlarmTick(std::string_view new_text, std::string_view shown) {
+void AlarmClock::AlarmTick(std::string_view new_text, std::string_view shown, int32_t day) {
   switch (state_) {
     case AlarmState::kOff:
       return;
@@ -71,14 +75,37 @@ void AlarmClock::AlarmTick(std::string_view new_text, std::string_view shown) {
       if (beep_pending_) beep_pending_ = !StartBeep();
       return;
     case AlarmState::kSet:
-      if (ClockNumberOf(new_text) > ring_after_) Ring();
+      if (PassedTheTarget(new_text, day)) Ring();
       return;
     case AlarmState::kWaitingForMidnight:
-      // The clock went backwards: armed, but no ringing in this tick, so the
-      // tick that wraps past midnight never rings.
-      if (ClockNumberOf(shown) > ClockNumberOf(new_text)) state_ = AlarmState::kSet;
+      // Armed, but no ringing in this tick, so the tick that wraps past
+      // midnight never rings.
+      if (MayRingAgain(new_text, shown, day)) {
+        state_ = AlarmState::kSet;
+        if (day < ring_day_) ring_day_ = day;  // set back: the target comes again today
+      }
       return;
   }
+}
+
+std::string AlarmClock::SetForText() const {
+  const auto hour = static_cast<int32_t>(ring_after_ / 10000);
+  const auto minute = static_cast<int32_t>(ring_after_ / 100 % 100);
+  return ClockStringOf({hour, minute, 0}).substr(0, 5);
+}
+
+bool AlarmClock::PassedTheTarget(std::string_view new_text, int32_t day) const {
+  // A target past every clock number (an hour of 123) names no time of day,
+  // so no day can have gone by it.
+  if (day > ring_day_) return ring_after_ <= kLastClockNumber;
+  return ClockNumberOf(new_text) > ring_after_;
+}
+
+bool AlarmClock::MayRingAgain(std::string_view new_text, std::string_view shown,
+                              int32_t day) const {
+  if (day >= ring_day_) return true;
+  const int64_t now = ClockNumberOf(new_text);
+  return ClockNumberOf(shown) > now && now <= ring_after_;
 }
 
 void AlarmClock::Ring() {

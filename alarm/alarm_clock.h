@@ -31,7 +31,8 @@ enum class AlarmState {
   // Rings once the clock passes the target.
   kSet,
   // The target had passed when the alarm was enabled, so it waits for the
-  // clock to go backwards (the midnight wrap) before it can ring.
+  // next day (the midnight wrap, or a night slept through), or for the clock
+  // to be set back to the target or before it, before it can ring.
   kWaitingForMidnight,
   // The beep loops in AlarmSound until the next click.
   kRinging,
@@ -49,10 +50,13 @@ class AlarmClock {
   void AlarmButtonClick();
 
   // Runs for each clock tick whose text `new_text` differs from the text
-  // `shown` until then, before the new text is shown.
-  void AlarmTick(std::string_view new_text, std::string_view shown);
+  // `shown` until then, before the new text is shown; `day` is the local
+  // calendar day of the reading behind `new_text`.
+  void AlarmTick(std::string_view new_text, std::string_view shown, int32_t day);
 
   AlarmState state() const { return state_; }
+  // The hour and minute the alarm was last set for, as HH:MM ("06:30").
+  std::string SetForText() const;
 
   AlarmClock(const AlarmClock&) = delete;
   AlarmClock& operator=(const AlarmClock&) = delete;
@@ -60,6 +64,14 @@ class AlarmClock {
  private:
   void Enable();
   void SwitchOff();
+  // Set: the clock is past the target on its day, or the target's day went by
+  // while the program could not tick (the computer slept through it).
+  bool PassedTheTarget(std::string_view new_text, int32_t day) const;
+  // Waiting for midnight: the next day has come, or the clock went back to a
+  // time at or before the target (daylight saving's repeated hour, a clock
+  // set back by hand). A small step back after the target, such as a clock
+  // corrected by a second in the evening, does not arm the alarm.
+  bool MayRingAgain(std::string_view new_text, std::string_view shown, int32_t day) const;
   void Ring();
   // Builds the beep and starts it looping; false when its sound buffer could
   // not be obtained, so that nothing was loaded. Notes whether the output
@@ -82,6 +94,9 @@ class AlarmClock {
   // fields' texts are taken as they are, so it may name no time of day at all
   // (an hour of 123 gives a target the clock never passes).
   int64_t ring_after_ = 0;
+  // The local calendar day on which the alarm waits for its target: the day of
+  // the enabling, or the next one when the target had already passed.
+  int32_t ring_day_ = 0;
   // The beep is loaded in AlarmSound.
   bool beep_loaded_ = false;
   // Ringing, but the beep's buffer could not be had: every later changed tick

@@ -18,8 +18,9 @@ class ClockDisplay {
 
   // Runs for each ClockTimer event, five times a second: when the second
   // shown has changed, the alarm steps with the new and the old text, then
-  // ClockText shows the new one. Other ticks write nothing.
-  void ClockTick();
+  // ClockText shows the new one. Other ticks write nothing. Answers the
+  // tick's one reading of the local time, for whatever else steps with it.
+  TimeOfDay ClockTick();
 
  private:
   Toolkit& toolkit_;

@@ -13,7 +13,9 @@ constexpr int32_t kClockPeriodMs = 200;
 }  // namespace
 
 Program::Dependencies Program::Dependencies::Machine() {
-  return {.open_audio = &AudioOutput::OpenAudio, .open_address = &OpenAddressWithDesktop};
+  return {.open_audio = &AudioOutput::OpenAudio,
+          .open_address = &OpenAddressWithDesktop,
+          .buses = NightServices::Buses::kDesktop};
 }
 
 Program::Program(Toolkit& toolkit, Dependencies dependencies)
@@ -49,6 +51,8 @@ bool Program::StartUp() {
   alarm_ =
       std::make_unique<AlarmClock>(toolkit_, *audio_, *dependencies_.local_time, kAlarmControls);
   clock_ = std::make_unique<ClockDisplay>(toolkit_, *dependencies_.local_time, *alarm_, kClockText);
+  night_ = std::make_unique<NightServices>(toolkit_, *rows_, *alarm_, *dependencies_.local_time,
+                                           kClockText, kMainWindow, dependencies_.buses);
   // A warning left open at bedtime must not hold up the clock or the alarm.
   toolkit_.HandleTimersWhileBoxIsUp([this](const ToolkitEvent& event) { HandleEvent(event); });
   return true;
@@ -68,6 +72,7 @@ bool Program::HandleEvent(const ToolkitEvent& event) {
       RouteTimerEvent(event.timer());
       break;
   }
+  if (night_) night_->Follow();
   return !quit_requested_;
 }
 
@@ -78,6 +83,7 @@ void Program::RunEventLoop() {
 
 void Program::End() {
   toolkit_.HandleTimersWhileBoxIsUp(nullptr);
+  night_.reset();  // lets go of the block on suspend and leaves the bus
   Silence();
   toolkit_.ReleaseEverything();
 }
@@ -103,7 +109,7 @@ void Program::RouteCloseRequest(WindowId window) {
 
 void Program::RouteTimerEvent(TimerId timer) {
   if (timer != kClockTimer) return;
-  clock_->ClockTick();
+  night_->SleepTick(clock_->ClockTick());
   audio_->KeepSounding();
 }
 

@@ -6,6 +6,7 @@
 
 #include "alarm/alarm_clock.h"
 #include "alarm/clock_display.h"
+#include "app/night_services.h"
 #include "audio/audio_output.h"
 #include "help/help_window.h"
 #include "platform/local_time.h"
@@ -27,6 +28,8 @@ class Program {
     std::function<std::unique_ptr<AudioOutput>()> open_audio;
     HelpWindow::AddressOpener open_address;
     LocalTime* local_time = &LocalTime::Machine();
+    // The desktop's session and system buses, or none.
+    NightServices::Buses buses = NightServices::Buses::kNone;
 
     static Dependencies Machine();
   };
@@ -59,6 +62,7 @@ class Program {
 
   AudioOutput* audio() const { return audio_.get(); }
   const SoundRows* rows() const { return rows_.get(); }
+  NightServices* night_services() const { return night_.get(); }
 
  private:
   void RouteControlEvent(ControlId control);
@@ -73,6 +77,7 @@ class Program {
   std::unique_ptr<SoundRows> rows_;
   std::unique_ptr<AlarmClock> alarm_;
   std::unique_ptr<ClockDisplay> clock_;
+  std::unique_ptr<NightServices> night_;
   bool quit_requested_ = false;
 };
 

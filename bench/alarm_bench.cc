@@ -52,7 +52,7 @@ void BM_TickThatRings(benchmark::State& state) {
     state.PauseTiming();
     desk.alarm.AlarmButtonClick();  // enable, for 06:30
     state.ResumeTiming();
-    desk.alarm.AlarmTick("06:30:01", "06:30:00");
+    desk.alarm.AlarmTick("06:30:01", "06:30:00", 0);
     state.PauseTiming();
     desk.alarm.AlarmButtonClick();  // "ALARM": switch off
     state.ResumeTiming();

@@ -20,6 +20,17 @@ bool BreakDownLocally(std::time_t now, std::tm& local) {
 #endif
 }
 
+// Days from 1970-01-01 to the given date of the proleptic Gregorian calendar
+// (Howard Hinnant's days_from_civil).
+int32_t DaysSinceEpoch(int32_t year, int32_t month, int32_t day_of_month) {
+  year -= month <= 2 ? 1 : 0;
+  const int32_t era = (year >= 0 ? year : year - 399) / 400;
+  const int32_t year_of_era = year - era * 400;
+  const int32_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day_of_month - 1;
+  const int32_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return era * 146097 + day_of_era - 719468;
+}
+
 class MachineLocalTime final : public LocalTime {
  public:
   TimeOfDay ReadTimeOfDay() override {
@@ -27,7 +38,8 @@ class MachineLocalTime final : public LocalTime {
     // Midnight is a safer answer than garbage.
     if (!BreakDownLocally(std::time(nullptr), local)) return {};
     // A leap second reads as 60; the clock shows it as the minute's last.
-    return {local.tm_hour, local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec};
+    return {local.tm_hour, local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec,
+            DaysSinceEpoch(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)};
   }
 };
 

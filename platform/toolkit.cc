@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -461,6 +462,37 @@ void Toolkit::SetControlAccessibleName(ControlId control, std::string_view name)
   // description is spoken after the entry.
   if (qobject_cast<QComboBox*>(widget) != nullptr)
     widget->setAccessibleDescription(ToQString(name));
+}
+
+void Toolkit::SetControlDescription(ControlId control, std::string_view description) {
+  QWidget* widget = ControlWidget(control);
+  if (widget == nullptr) return;
+  widget->setToolTip(ToQString(description));
+  widget->setAccessibleDescription(ToQString(description));
+}
+
+void Toolkit::SetContextMenu(ControlId control, std::function<std::vector<std::string>()> entries,
+                             std::function<void(int32_t index)> chosen) {
+  QWidget* widget = ControlWidget(control);
+  if (widget == nullptr) return;
+  auto open = [widget, entries = std::move(entries), chosen = std::move(chosen)](QPoint at) {
+    auto* menu = new QMenu(widget);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const std::vector<std::string> texts = entries();
+    for (int32_t index = 0; index < static_cast<int32_t>(texts.size()); ++index) {
+      QObject::connect(menu->addAction(ToQString(texts[index])), &QAction::triggered, widget,
+                       [chosen, index] { chosen(index); });
+    }
+    menu->popup(widget->mapToGlobal(at));
+  };
+  widget->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(widget, &QWidget::customContextMenuRequested, widget, open);
+  for (const char* keys : {"Menu", "Shift+F10"}) {
+    auto* shortcut = new QShortcut(KeysOf(keys), widget);  // goes with the control
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, widget,
+                     [open, widget] { open(widget->rect().center()); });
+  }
 }
 
 void Toolkit::DescribeTrackBarPosition(ControlId control,

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/handles.h"
 #include "platform/toolkit_event.h"
@@ -155,6 +156,15 @@ class Toolkit {
   // button left without one is spoken by the text it shows; a drop-down list
   // is spoken by its chosen entry, then by this name.
   void SetControlAccessibleName(ControlId control, std::string_view name);
+  // The control's tooltip and the description a screen reader speaks after
+  // its name; an empty text removes both.
+  void SetControlDescription(ControlId control, std::string_view description);
+  // A menu opens at the control on a right click on it, and on the Menu key
+  // or Shift+F10 while its window is active. `entries` gives the menu's texts
+  // each time it opens; `chosen` runs with the index of the entry the user
+  // picks, at that moment, inside the toolkit's event delivery.
+  void SetContextMenu(ControlId control, std::function<std::vector<std::string>()> entries,
+                      std::function<void(int32_t index)> chosen);
   // A track bar's tooltip and the value a screen reader speaks for it say its
   // position in `words`, and follow every change of it, the program's own
   // included.

@@ -1,6 +1,7 @@
 #include "rows/sound_rows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -63,7 +64,8 @@ void SoundRows::PlayPressed(int32_t row) {
   const RowControls& controls = Row(row);
   // A playing row falls silent at once, before the new sound is generated.
   if (row_playing_[row - 1]) audio_.FreeSlot(controls.slot);
-  if (!LoadChosenSound(row)) {
+  const SoundCatalogueEntry* entry = LoadChosenSound(row);
+  if (entry == nullptr) {
     // Nothing to play: the row must not claim to be playing an empty slot.
     MarkStopped(row);
     return;
@@ -71,6 +73,7 @@ void SoundRows::PlayPressed(int32_t row) {
   audio_.PlaySlot(controls.slot, Looping::kForever, toolkit_.ControlState(controls.volume));
   audio_.SetSlotFrequency(controls.slot, SamplesPerSecondAt(toolkit_.ControlState(controls.rate)));
   row_playing_[row - 1] = true;
+  playing_entry_[row - 1] = entry->text;
   toolkit_.SetButtonPicture(controls.play, pictures_.playing);
 }
 
@@ -87,14 +90,26 @@ void SoundRows::VolumeMoved(int32_t row) {
   audio_.SetSlotVolume(Row(row).slot, toolkit_.ControlState(Row(row).volume));
 }
 
-bool SoundRows::LoadChosenSound(int32_t row) {
+bool SoundRows::AnyRowPlaying() const {
+  return std::find(row_playing_.begin(), row_playing_.end(), true) != row_playing_.end();
+}
+
+void SoundRows::ScalePlayingVolumes(double share) {
+  for (int32_t row = 1; row <= kRowCount; ++row) {
+    if (!row_playing_[row - 1]) continue;
+    const int32_t volume = toolkit_.ControlState(Row(row).volume);
+    audio_.SetSlotVolume(Row(row).slot, static_cast<int32_t>(std::lround(volume * share)));
+  }
+}
+
+const SoundCatalogueEntry* SoundRows::LoadChosenSound(int32_t row) {
   const SoundCatalogueEntry* entry = FindCatalogueEntry(toolkit_.ControlText(Row(row).chooser));
-  if (entry == nullptr) return false;
+  if (entry == nullptr) return nullptr;
   std::optional<SynthesizedSound> sound = SynthesizeSound(entry->recipe, noise_, memory_);
-  if (!sound) return false;
+  if (!sound) return nullptr;
   // The SoundBuffer is released when `sound` goes, right after the output has
   // taken its own copy.
-  return audio_.LoadSlot(Row(row).slot, sound->Image());
+  return audio_.LoadSlot(Row(row).slot, sound->Image()) ? entry : nullptr;
 }
 
 void SoundRows::MarkStopped(int32_t row) {

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <memory_resource>
 #include <span>
+#include <string_view>
 
 #include "audio/audio_output.h"
 #include "platform/handles.h"
 #include "platform/toolkit.h"
+#include "rows/sound_catalogue.h"
 #include "synth/sound_recipe.h"
 
 namespace lullbrook {
@@ -61,11 +63,23 @@ class SoundRows {
   void VolumeMoved(int32_t row);
 
   bool RowPlaying(int32_t row) const { return row_playing_[row - 1]; }
+  // The catalogue entry a playing row's sound was made from, which its
+  // chooser may no longer show; empty for a stopped row.
+  std::string_view PlayingEntry(int32_t row) const {
+    return row_playing_[row - 1] ? playing_entry_[row - 1] : std::string_view();
+  }
+  bool AnyRowPlaying() const;
+
+  // Sets every playing row's slot to `share` (0..1) of its volume slider's
+  // volume, the slider left where it is: a fade-out step. 1 gives the volume
+  // the slider says.
+  void ScalePlayingVolumes(double share);
 
  private:
-  // Loads a freshly generated sound of the chosen entry into the row's slot;
-  // false when it could not be generated or the output refused it.
-  bool LoadChosenSound(int32_t row);
+  // Loads a freshly generated sound of the chosen entry into the row's slot
+  // and answers the entry; null when it could not be generated or the output
+  // refused it.
+  const SoundCatalogueEntry* LoadChosenSound(int32_t row);
   void MarkStopped(int32_t row);
   // The controls of row 1..kRowCount.
   const RowControls& Row(int32_t row) const { return rows_[row - 1]; }
@@ -77,6 +91,7 @@ class SoundRows {
   PlayPictures pictures_;
   std::pmr::memory_resource* memory_;
   std::array<bool, kRowCount> row_playing_{};
+  std::array<std::string_view, kRowCount> playing_entry_{};
 };
 
 }  // namespace lullbrook

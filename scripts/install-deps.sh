@@ -33,6 +33,9 @@ test_packages=(
   xvfb xauth x11-utils libx11-dev xdotool pulseaudio faketime sox
   # a PipeWire desktop's sound on a private session bus, as GNOME runs it
   pipewire pipewire-bin pipewire-pulse wireplumber dbus-daemon
+  # desktop services on private buses: dbus-daemon and dbus-send, gdbus,
+  # a mock logind, and playerctl as the media keys
+  dbus-bin libglib2.0-bin python3-dbusmock playerctl
   # a window manager that frames windows with a title bar
   openbox
   # a Wayland compositor without a screen, and the accessibility bus that

@@ -31,9 +31,12 @@ namespace {
 
 constexpr int32_t kRate = 44100;
 
-// "06:29:59" as a time of day.
+// "06:29:59" as a time of day on day 0; "day 1, 00:00:00" on a later day.
 TimeOfDay At(const std::string& text) {
-  return {std::stoi(text.substr(0, 2)), std::stoi(text.substr(3, 2)), std::stoi(text.substr(6, 2))};
+  const size_t comma = text.find(", ");
+  const std::string time = comma == std::string::npos ? text : text.substr(comma + 2);
+  return {std::stoi(time.substr(0, 2)), std::stoi(time.substr(3, 2)), std::stoi(time.substr(6, 2)),
+          comma == std::string::npos ? 0 : std::stoi(text.substr(4, comma - 4))};
 }
 
 // The whole program started on a clock the test sets and on the real mixer
@@ -72,6 +75,10 @@ class AlarmTest : public ::testing::Test {
   }
 
   std::string ButtonText() const { return toolkit_.ControlText(kAlarmButton); }
+
+  // One enabling and the ticks after it, then the click that switches the
+  // alarm off; the spin boxes are put back to 6 and 30.
+  void RunScenario(const struct Scenario& s);
 
   // Enables the alarm a second before 06:30 and sees it wait through 06:30:00
   // and ring at 06:30:01.
@@ -143,6 +150,30 @@ struct Scenario {
   int rings_at_tick;  // index into `ticks`, -1 for never
 };
 
+void AlarmTest::RunScenario(const Scenario& s) {
+  SCOPED_TRACE(s.name);
+  if (s.hour_text) toolkit_.SetControlText(kHourSpin, s.hour_text);
+  if (s.minute_text) toolkit_.SetControlText(kMinuteSpin, s.minute_text);
+  TickAt(s.enabled_at);
+  ClickAlarmButton();
+  ASSERT_EQ(ButtonText(), "Disable Alarm");
+  ASSERT_TRUE(SpinBoxesDisabled());
+  for (int i = 0; i < static_cast<int>(s.ticks.size()); ++i) {
+    SCOPED_TRACE("tick at " + s.ticks[i]);
+    TickAt(s.ticks[i]);
+    const bool ringing = s.rings_at_tick >= 0 && i >= s.rings_at_tick;
+    ASSERT_EQ(ButtonText(), ringing ? "ALARM" : "Disable Alarm");
+    ASSERT_EQ(audio_->IsSlotPlaying(kAlarmSound), ringing);
+    EXPECT_TRUE(SpinBoxesDisabled());
+  }
+  ClickAlarmButton();
+  EXPECT_EQ(ButtonText(), "Enable Alarm");
+  EXPECT_TRUE(SpinBoxesEnabled());
+  EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
+  toolkit_.SetControlState(kHourSpin, 6);
+  toolkit_.SetControlState(kMinuteSpin, 30);
+}
+
 TEST_F(AlarmTest, RingsAtTheFirstTickPastTheTarget) {
   const Scenario scenarios[] = {
       {"defaults, one second before",
@@ -156,28 +187,17 @@ TEST_F(AlarmTest, RingsAtTheFirstTickPastTheTarget) {
        nullptr,
        nullptr,
        "06:30:01",
-       {"06:30:02", "12:00:00", "23:59:59", "00:00:00", "06:29:59", "06:30:00", "06:30:01"},
+       {"06:30:02", "12:00:00", "23:59:59", "day 1, 00:00:00", "day 1, 06:29:59", "day 1, 06:30:00",
+        "day 1, 06:30:01"},
        6},
       {"00:00 enabled at noon",
        "0",
        "0",
        "12:00:00",
-       {"12:00:01", "23:59:59", "00:00:00", "00:00:01"},
+       {"12:00:01", "23:59:59", "day 1, 00:00:00", "day 1, 00:00:01"},
        3},
       {"00:00 enabled at 00:00:00", "0", "0", "00:00:00", {"00:00:01"}, 0},
       {"23:59", "23", "59", "23:58:30", {"23:59:00", "23:59:01"}, 1},
-      {"clock set back while waiting (daylight saving ends)",
-       "2",
-       "30",
-       "02:45:00",
-       {"02:59:59", "02:00:00", "02:29:59", "02:30:00", "02:30:01"},
-       4},
-      {"clock jumps forward past the target while set",
-       "2",
-       "30",
-       "01:59:58",
-       {"01:59:59", "03:00:00"},
-       1},
       {"busy loop skips five seconds across the target",
        nullptr,
        nullptr,
@@ -188,14 +208,15 @@ TEST_F(AlarmTest, RingsAtTheFirstTickPastTheTarget) {
        "0",
        "0",
        "12:00:00",
-       {"23:59:58", "00:00:03", "00:00:04"},
+       {"23:59:58", "day 1, 00:00:03", "day 1, 00:00:04"},
        2},
       {"typed 7 and 5 give 070500", "7", "5", "07:04:59", {"07:05:00", "07:05:01"}, 1},
       {"typed hour 123 is past every time of day",
        "123",
        "30",
        "00:00:00",
-       {"06:30:01", "12:33:01", "23:59:59", "00:00:00", "12:33:01", "23:59:59"},
+       {"06:30:01", "12:33:01", "23:59:59", "day 1, 00:00:00", "day 1, 12:33:01",
+        "day 2, 23:59:59"},
        -1},
       {"empty hour with 30 reads as 00:30", "", "30", "00:29:59", {"00:30:00", "00:30:01"}, 1},
       {"typed colon: set for 01:30, rings once past 1", "1:", "30", "01:00:00", {"01:00:01"}, 0},
@@ -203,32 +224,73 @@ TEST_F(AlarmTest, RingsAtTheFirstTickPastTheTarget) {
        "1:",
        "30",
        "02:00:00",
-       {"02:00:01", "00:00:00", "00:00:01", "00:00:02"},
+       {"02:00:01", "day 1, 00:00:00", "day 1, 00:00:01", "day 1, 00:00:02"},
        3},
   };
-  for (const Scenario& s : scenarios) {
-    SCOPED_TRACE(s.name);
-    if (s.hour_text) toolkit_.SetControlText(kHourSpin, s.hour_text);
-    if (s.minute_text) toolkit_.SetControlText(kMinuteSpin, s.minute_text);
-    TickAt(s.enabled_at);
-    ClickAlarmButton();
-    ASSERT_EQ(ButtonText(), "Disable Alarm");
-    ASSERT_TRUE(SpinBoxesDisabled());
-    for (int i = 0; i < static_cast<int>(s.ticks.size()); ++i) {
-      SCOPED_TRACE("tick at " + s.ticks[i]);
-      TickAt(s.ticks[i]);
-      const bool ringing = s.rings_at_tick >= 0 && i >= s.rings_at_tick;
-      ASSERT_EQ(ButtonText(), ringing ? "ALARM" : "Disable Alarm");
-      ASSERT_EQ(audio_->IsSlotPlaying(kAlarmSound), ringing);
-      EXPECT_TRUE(SpinBoxesDisabled());
-    }
-    ClickAlarmButton();
-    EXPECT_EQ(ButtonText(), "Enable Alarm");
-    EXPECT_TRUE(SpinBoxesEnabled());
-    EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
-    toolkit_.SetControlState(kHourSpin, 6);
-    toolkit_.SetControlState(kMinuteSpin, 30);
-  }
+  for (const Scenario& s : scenarios) RunScenario(s);
+}
+
+// The clock stepped while the alarm waits: set back, wrapped past midnight,
+// moved forward, or resumed after the computer slept. The alarm rings when the
+// clock passes its time, and only then.
+TEST_F(AlarmTest, RingsOnlyWhenTheClockPassesTheTarget) {
+  const Scenario scenarios[] = {
+      {"one second back at 20:00 with 06:30 waiting: no ring",
+       nullptr,
+       nullptr,
+       "20:00:00",
+       {"20:00:01", "20:00:00", "20:00:01", "20:00:02", "23:59:59"},
+       -1},
+      {"midnight wrap, then the target the next morning",
+       nullptr,
+       nullptr,
+       "20:00:00",
+       {"23:59:59", "day 1, 00:00:00", "day 1, 06:30:00", "day 1, 06:30:01"},
+       3},
+      {"daylight saving's repeated hour, target inside it: rings in it",
+       "2",
+       "30",
+       "02:45:00",
+       {"02:59:59", "02:00:00", "02:29:59", "02:30:00", "02:30:01"},
+       4},
+      {"daylight saving's repeated hour, target before it: waits for the next day",
+       "1",
+       "30",
+       "02:45:00",
+       {"02:59:59", "02:00:00", "02:30:01", "day 1, 00:00:00", "day 1, 01:30:01"},
+       4},
+      {"clock set back by hand to before the target: rings as it passes",
+       nullptr,
+       nullptr,
+       "07:00:00",
+       {"07:00:01", "06:00:00", "06:30:00", "06:30:01"},
+       3},
+      {"clock jumps forward past the target while set: rings",
+       "2",
+       "30",
+       "01:59:58",
+       {"01:59:59", "03:00:00"},
+       1},
+      {"resumed after a suspend through the target: rings",
+       nullptr,
+       nullptr,
+       "05:00:00",
+       {"05:00:01", "07:15:00"},
+       1},
+      {"resumed the next day before the hour after sleeping through the target: rings",
+       nullptr,
+       nullptr,
+       "05:00:00",
+       {"05:00:01", "day 1, 04:00:00"},
+       1},
+      {"resumed the next morning past the target, enabled in the evening: rings a second later",
+       nullptr,
+       nullptr,
+       "22:00:00",
+       {"22:00:01", "day 1, 07:00:00", "day 1, 07:00:01"},
+       2},
+  };
+  for (const Scenario& s : scenarios) RunScenario(s);
 }
 
 // What a person can type: the fields take digits only, within their range,
@@ -456,17 +518,17 @@ TEST_F(AlarmTest, StateFollowsEnablingTheMidnightWrapRingingAndTheClick) {
   alarm.AlarmButtonClick();
   EXPECT_EQ(alarm.state(), AlarmState::kWaitingForMidnight);
   EXPECT_EQ(ButtonText(), "Disable Alarm");
-  alarm.AlarmTick("06:30:06", "06:30:05");
+  alarm.AlarmTick("06:30:06", "06:30:05", 0);
   EXPECT_EQ(alarm.state(), AlarmState::kWaitingForMidnight);
-  alarm.AlarmTick("00:00:00", "23:59:59");
+  alarm.AlarmTick("00:00:00", "23:59:59", 1);
   EXPECT_EQ(alarm.state(), AlarmState::kSet);
-  alarm.AlarmTick("06:30:00", "06:29:59");
+  alarm.AlarmTick("06:30:00", "06:29:59", 1);
   EXPECT_EQ(alarm.state(), AlarmState::kSet);
-  alarm.AlarmTick("06:30:01", "06:30:00");
+  alarm.AlarmTick("06:30:01", "06:30:00", 1);
   EXPECT_EQ(alarm.state(), AlarmState::kRinging);
   EXPECT_EQ(ButtonText(), "ALARM");
   EXPECT_TRUE(audio_->IsSlotPlaying(kAlarmSound));
-  alarm.AlarmTick("06:30:02", "06:30:01");
+  alarm.AlarmTick("06:30:02", "06:30:01", 1);
   EXPECT_EQ(alarm.state(), AlarmState::kRinging);
   alarm.AlarmButtonClick();
   EXPECT_EQ(alarm.state(), AlarmState::kOff);

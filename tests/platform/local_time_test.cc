@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace lullbrook {
 namespace {
@@ -52,6 +53,24 @@ TEST(MachineLocalTimeTest, FollowsTheTimeZoneInForceAtEachReading) {
     };
     EXPECT_TRUE(local == expected(before) || local == expected(after))
         << c.tz << ": read " << local << ", expected " << expected(before);
+  }
+}
+
+// The day counts local midnights: in a zone far east of UTC it is often a day
+// ahead of UTC's, far west a day behind, and it turns at the local midnight.
+TEST(MachineLocalTimeTest, CountsLocalCalendarDaysSince1970) {
+  ScopedTimeZone zone;
+  for (const auto& [tz, east_of_utc_seconds] :
+       {std::pair{"UTC0", 0}, {"EAST-14", 50400}, {"WEST12", -43200}}) {
+    zone.Set(tz);
+    const std::time_t before = std::time(nullptr);
+    const TimeOfDay now = LocalTime::Machine().ReadTimeOfDay();
+    const std::time_t after = std::time(nullptr);
+    const auto expected = [&](std::time_t utc) {
+      return static_cast<int32_t>((utc + east_of_utc_seconds) / 86400);
+    };
+    EXPECT_TRUE(now.day == expected(before) || now.day == expected(after))
+        << tz << ": day " << now.day << ", expected " << expected(before);
   }
 }
 

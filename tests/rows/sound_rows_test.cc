@@ -4,20 +4,17 @@
 
 #include <QPushButton>
 
-#include "app/main_window.h"
 #include "app/numbering.h"
 #include "tests/support/rationed_memory.h"
+#include "tests/support/row_controls_window.h"
 
 namespace lullbrook {
 namespace {
 
-class SoundRowsTest : public testing::Test {
+class SoundRowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadPictures(toolkit_);
-    ASSERT_TRUE(OpenMainWindow(toolkit_));
-    CreateRowControls(toolkit_);
-    FillSoundChoosers(toolkit_);
+    ASSERT_TRUE(testing::OpenWindowWithRowControls(toolkit_));
     toolkit_.SetControlText(SoundChooser(1), "Generate 46Hz Sine Wave");
   }
 

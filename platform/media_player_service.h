@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lullbrook {
+
+// What the player on the bus says it is doing.
+enum class PlaybackStatus { kPlaying, kPaused, kStopped };
+
+// What the player can be asked at the moment, and what it plays.
+struct PlayerState {
+  PlaybackStatus status = PlaybackStatus::kStopped;
+  // Names what plays, or what a Play would play again; empty when nothing.
+  std::string title;
+  bool can_play = false;
+  bool can_pause = false;
+
+  friend bool operator==(const PlayerState&, const PlayerState&) = default;
+};
+
+// The requests the desktop's media keys and player applets send.
+struct PlayerRequests {
+  std::function<void()> play;
+  std::function<void()> pause;
+  std::function<void()> play_pause;
+  std::function<void()> stop;
+  std::function<void()> quit;
+};
+
+// Names of the player on the bus; the texts must outlive the service.
+struct PlayerIdentity {
+  // The last part of the bus name org.mpris.MediaPlayer2.<bus_suffix>.
+  std::string_view bus_suffix;
+  // The name people read: "Lullbrook Compact".
+  std::string_view identity;
+  // The desktop entry's name without ".desktop".
+  std::string_view desktop_entry;
+};
+
+// A media player on the session bus by the MPRIS specification
+// (org.mpris.MediaPlayer2 and org.mpris.MediaPlayer2.Player at
+// /org/mpris/MediaPlayer2), which is what the desktop's media keys reach.
+// Requests are answered at once, then handed to their handler from the Qt
+// event loop, on the program's one thread. Without a session bus, or with its
+// name taken, the service is simply not there.
+class MediaPlayerService {
+ public:
+  MediaPlayerService(PlayerIdentity identity, PlayerRequests requests);
+  ~MediaPlayerService();  // leaves the bus
+  MediaPlayerService(const MediaPlayerService&) = delete;
+  MediaPlayerService& operator=(const MediaPlayerService&) = delete;
+
+  // Tells the bus what changed since the last call (PropertiesChanged); a
+  // state that did not change sends nothing.
+  void Show(const PlayerState& state);
+
+ private:
+  class Object;
+  std::unique_ptr<Object> object_;
+};
+
+}  // namespace lullbrook

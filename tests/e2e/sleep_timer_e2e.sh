@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# End to end: the sleep timer on the real program, whose wall clock libfaketime
+# reads from a file that the test moves forward (its monotonic clock stays
+# real, so timers keep their periods). Row 1 plays the 440 Hz tone; Shift+F10
+# opens the clock's menu and its first entry sets 15 minutes. Ten minutes
+# later the tone still sounds and a block on sleep is held; sixteen minutes
+# later the row has stopped, the block is gone and the player is Stopped.
+# Usage: sleep_timer_e2e.sh LULLBROOK EXPECT_SOUND REQUEST_CLOSE
+set -euo pipefail
+lullbrook=$1 expect_sound=$2 request_close=$3
+here=$(dirname "$0")
+source "$here/e2e_common.sh"
+source "$here/../support/buses.sh"
+trap 'StopProgram; stop_sound_server; StopDisplay; StopBuses' EXIT
+
+# The program has several threads (Qt, the mixer, the sound server's client),
+# so it gets the thread-safe library, preloaded directly so that the pid kept
+# is the program's own.
+faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT\.so')
+
+StartBuses
+StartDisplay
+start_sound_server
+clock_file="$buses_dir/faketime"
+echo "+0" >"$clock_file"
+StartMainWindow env LD_PRELOAD="$faketime_library" FAKETIME_TIMESTAMP_FILE="$clock_file" \
+  FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 "$lullbrook"
+
+echo "PLAY on row 1, then the clock's menu by Shift+F10: 15 minutes"
+PlayRowOneAt440Hz "$window"
+WaitForSleepBlocks "Lullbrook Compact, Playing sounds, block"
+xdotool windowfocus --sync "$window"
+xdotool key shift+F10
+sleep 0.5
+xdotool key Down Return
+sleep 0.5
+Hear "$expect_sound" tone 440
+
+echo "Ten minutes later: still sounding, still kept awake"
+echo "+600" >"$clock_file"
+sleep 1.5
+Hear "$expect_sound" tone 440
+WaitForSleepBlocks "Lullbrook Compact, Playing sounds, block"
+
+echo "Sixteen minutes later: silent, no block on sleep, the player Stopped"
+echo "+960" >"$clock_file"
+WaitForSleepBlocks ""
+Hear "$expect_sound" silence
+[[ $(playerctl -p lullbrook status) == Stopped ]]
+
+echo "Close box: the program ends with code 0"
+"$request_close" "$window"
+ExpectProgramEndsWithCodeZero

@@ -1,0 +1,182 @@
+#include "rows/sleep_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/numbering.h"
+#include "rows/sound_rows.h"
+#include "tests/support/row_controls_window.h"
+#include "tests/support/signal_measures.h"
+
+namespace lullbrook {
+namespace {
+
+constexpr int32_t kRate = 44100;
+constexpr double kRowOneHz = 440.0;
+constexpr double kRowTwoHz = 46.0;
+// Low enough together that the output never turns the mix down for headroom,
+// which would hide the start of a fade of loud rows.
+constexpr int32_t kRowOneVolume = 60;
+constexpr int32_t kRowTwoVolume = 25;
+
+// The amplitude factor the output gives `volume`.
+double FactorOf(int32_t volume) { return std::pow(10.0, VolumeGain(volume) / 2000.0); }
+
+// The amplitude that the fade leaves of a row at `volume` with `left`
+// seconds to go: the slot gets that share of the volume, rounded.
+double FadedShare(int32_t volume, int32_t left) {
+  const auto faded = static_cast<int32_t>(
+      std::lround(volume * static_cast<double>(left) / SleepTimer::kFadeSeconds));
+  return FactorOf(faded) / FactorOf(volume);
+}
+
+// The playing rows on real offscreen controls and the real mixer rendering
+// into memory: row 1 a 440 Hz tone, row 2 a 46 Hz tone.
+class SleepTimerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(testing::OpenWindowWithRowControls(toolkit_));
+    toolkit_.SetControlText(SoundChooser(1), "Generate 440Hz Sine Wave");
+    toolkit_.SetControlText(SoundChooser(2), "Generate 46Hz Sine Wave");
+    toolkit_.SetControlState(VolumeSlider(1), kRowOneVolume);
+    toolkit_.SetControlState(VolumeSlider(2), kRowTwoVolume);
+    rows_.PlayPressed(1);
+    rows_.PlayPressed(2);
+    ASSERT_TRUE(rows_.RowPlaying(1) && rows_.RowPlaying(2));
+  }
+
+  // The levels of the two rows' tones in what the mixer plays next, once a
+  // change of gain has settled: over half a second, which holds whole periods
+  // of both tones, so that neither leaks into the other's measure.
+  struct Levels {
+    double row_one;
+    double row_two;
+  };
+  Levels Hear() {
+    std::vector<int16_t> stereo(static_cast<size_t>(kRate * 6 / 10) * 2);
+    audio_->RenderInto(stereo);
+    const std::vector<int16_t> left = testing::ChannelOf(stereo, 0);
+    const std::span<const int16_t> settled(left.end() - kRate / 2, left.end());
+    return {testing::AmplitudeAt(settled, kRowOneHz, kRate),
+            testing::AmplitudeAt(settled, kRowTwoHz, kRate)};
+  }
+
+  bool Silent() {
+    std::vector<int16_t> stereo(static_cast<size_t>(kRate / 4) * 2);
+    audio_->RenderInto(stereo);
+    // The mixer's dither leaves a sample or two of noise at most.
+    return testing::PeakOf(stereo) <= 2;
+  }
+
+  Toolkit toolkit_;
+  std::unique_ptr<AudioOutput> audio_ = AudioOutput::OpenLoopback(kRate);
+  NoiseSource noise_;
+  SoundRows rows_{toolkit_, *audio_, noise_, kRowControls, kPlayPictures};
+  SleepTimer timer_{rows_};
+};
+
+TimeOfDay At(int32_t hour, int32_t minute, int32_t second, int32_t day = 0) {
+  return {hour, minute, second, day};
+}
+
+// Fifteen minutes from 22:00 stop at 22:15:00. Over the last 30 seconds each
+// row's level falls with the time left, in steps of a second, to a thirtieth
+// of its slider's volume, then both rows stop as STOP stops them; the sliders
+// stay where they were.
+TEST_F(SleepTimerTest, FadesEachRowOverTheLastThirtySecondsThenStopsIt) {
+  timer_.Start(At(22, 0, 0), 15);
+  timer_.SleepTick(At(22, 14, 0));
+  const Levels full = Hear();
+  ASSERT_GT(full.row_one, 5000.0);
+  ASSERT_GT(full.row_two, 2000.0);
+
+  double last_share = 1.0;
+  for (int32_t left = 30; left >= 1; --left) {
+    SCOPED_TRACE(std::to_string(left) + " s left");
+    timer_.SleepTick(At(22, 14, 60 - left));
+    const Levels heard = Hear();
+    const double one = FadedShare(kRowOneVolume, left);
+    const double two = FadedShare(kRowTwoVolume, left);
+    EXPECT_NEAR(heard.row_one / full.row_one, one, 0.005 + 0.01 * one);
+    EXPECT_NEAR(heard.row_two / full.row_two, two, 0.005 + 0.01 * two);
+    EXPECT_LE(heard.row_one / full.row_one, last_share + 0.005) << "the fade never rises";
+    last_share = heard.row_one / full.row_one;
+    EXPECT_TRUE(rows_.RowPlaying(1) && rows_.RowPlaying(2));
+  }
+  // Halfway through the fade the sound is at half its amplitude, 6 dB down.
+  timer_.SleepTick(At(22, 14, 45));
+  EXPECT_NEAR(Hear().row_one / full.row_one, 0.5, 0.02);
+
+  timer_.SleepTick(At(22, 15, 0));
+  EXPECT_FALSE(rows_.RowPlaying(1));
+  EXPECT_FALSE(rows_.RowPlaying(2));
+  EXPECT_FALSE(audio_->IsSlotLoaded(SlotOfRow(1)));
+  EXPECT_FALSE(audio_->IsSlotLoaded(SlotOfRow(2)));
+  EXPECT_TRUE(Silent());
+  EXPECT_FALSE(timer_.deadline().has_value());
+  EXPECT_EQ(toolkit_.ControlState(VolumeSlider(1)), kRowOneVolume);
+  EXPECT_EQ(toolkit_.ControlState(VolumeSlider(2)), kRowTwoVolume);
+}
+
+// The deadline is a time of day: whatever way the clock reaches it (a
+// suspend, a clock moved forward, the next day after midnight), the rows stop
+// at the first tick there; before it they play on.
+TEST_F(SleepTimerTest, StopsAtTheFirstTickAtOrPastItsTimeOfDay) {
+  const struct {
+    const char* name;
+    TimeOfDay started;
+    int32_t minutes;
+    std::vector<TimeOfDay> still_playing;
+    TimeOfDay stops_at;
+  } cases[] = {
+      {"resumed after a suspend past the deadline",
+       At(22, 0, 0),
+       15,
+       {At(22, 5, 0)},
+       At(23, 40, 0)},
+      {"clock moved forward past the deadline", At(22, 0, 0), 30, {At(22, 1, 0)}, At(22, 45, 0)},
+      {"across midnight",
+       At(23, 50, 0),
+       15,
+       {At(23, 59, 59), At(0, 0, 0, 1), At(0, 4, 59, 1)},
+       At(0, 5, 0, 1)},
+      {"ninety minutes", At(12, 0, 0), 90, {At(13, 29, 59)}, At(13, 30, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rows_.PlayPressed(1);
+    timer_.Start(c.started, c.minutes);
+    for (const TimeOfDay& time : c.still_playing) {
+      timer_.SleepTick(time);
+      EXPECT_TRUE(rows_.RowPlaying(1));
+    }
+    timer_.SleepTick(c.stops_at);
+    EXPECT_FALSE(rows_.RowPlaying(1));
+    EXPECT_FALSE(timer_.deadline().has_value());
+  }
+}
+
+// A timer cancelled, or started anew, in the middle of its fade gives the
+// rows back their sliders' volumes; a cancelled timer stops nothing.
+TEST_F(SleepTimerTest, CancelledOrRestartedDuringTheFadeTheRowsSoundAsTheSlidersSay) {
+  timer_.SleepTick(At(21, 0, 0));
+  const Levels full = Hear();
+  timer_.Start(At(21, 0, 0), 15);
+  timer_.SleepTick(At(21, 14, 50));
+  ASSERT_LT(Hear().row_one, full.row_one * 0.4);
+  timer_.Start(At(21, 14, 50), 30);
+  EXPECT_NEAR(Hear().row_one / full.row_one, 1.0, 0.01);
+  timer_.SleepTick(At(21, 44, 40));
+  ASSERT_LT(Hear().row_one, full.row_one * 0.4);
+  timer_.Cancel();
+  EXPECT_NEAR(Hear().row_one / full.row_one, 1.0, 0.01);
+  EXPECT_NEAR(Hear().row_two / full.row_two, 1.0, 0.01);
+  timer_.SleepTick(At(23, 0, 0));
+  EXPECT_TRUE(rows_.RowPlaying(1) && rows_.RowPlaying(2));
+}
+
+}  // namespace
+}  // namespace lullbrook
