@@ -6,7 +6,12 @@ namespace lullbrook {
 
 int32_t GenerateBrownNoise(uint8_t* buffer, double damping, RandomSource& random,
                            ElapsedClock& clock) {
-  const auto seed = static_cast<uint32_t>(clock.ReadMilliseconds());
+  return GenerateSeededBrownNoise(buffer, damping, static_cast<uint32_t>(clock.ReadMilliseconds()),
+                                  random);
+}
+
+int32_t GenerateSeededBrownNoise(uint8_t* buffer, double damping, uint32_t seed,
+                                 RandomSource& random) {
   random.Seed(seed);
   const BrownWalkDraws& plan = kBrownWalkDraws;
   DrawBlock drift(seed, plan.drift_first_engine);

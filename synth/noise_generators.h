@@ -153,14 +153,18 @@ int32_t GenerateBrownNoise(uint8_t* buffer, double damping, Random& random, Elap
       .sample_count;
 }
 
-// The program's own source is seeded the same way, but the walk takes its
-// drift, step and margin draws from three sets of PCG32 engines of that seed
-// (kBrownWalkDraws), a block at a time, which is what lets them be made in
-// rows. The source itself then skips one output for each draw the walk took
-// (each drift output, and a step and a margin per attempt), so that a white
-// or brownish noise after it goes on where the walk's draws would have left
-// it, had they come from the source.
+// The program's own source is seeded the same way, and the walk drawn as
+// GenerateSeededBrownNoise draws it.
 int32_t GenerateBrownNoise(uint8_t* buffer, double damping, RandomSource& random,
                            ElapsedClock& clock);
+
+// Seeds `random` with `seed`, but takes the walk's drift, step and margin
+// draws from three sets of PCG32 engines of that seed (kBrownWalkDraws), a
+// block at a time, which is what lets them be made in rows. `random` then
+// skips one output for each draw the walk took (each drift output, and a step
+// and a margin per attempt), so that a white or brownish noise after it goes
+// on where the walk's draws would have left it, had they come from `random`.
+int32_t GenerateSeededBrownNoise(uint8_t* buffer, double damping, uint32_t seed,
+                                 RandomSource& random);
 
 }  // namespace lullbrook
