@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "synth/sound_recipe.h"
+#include "tests/support/sha256.h"
 
 namespace lullbrook {
 namespace {
@@ -711,6 +712,30 @@ TEST_F(RenderCommandTest, ReplacesAnExistingFileWhole) {
   ASSERT_EQ(RunTool({"-o", path, "Alarm Beep"}).exit_code, 0);
   EXPECT_EQ(fs::file_size(path), 44u + 33200u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+// README promises that the first brown noise of a run is the same file every
+// time; these are those files. A change to the walk, its bounds, its engines
+// or their order changes them.
+struct PinnedRender {
+  std::string sound;
+  std::string sha256;
+};
+
+const PinnedRender kPinnedRenders[] = {
+    {"Generate Brown Noise", "1c1ed5505fac71dadb80d06dacbdf2b917d0a3693ea81bfdb21b578a52ada40d"},
+    {"Generate Brown Noise (Bassy)",
+     "0b50490872618ddd96e39b79dc3a1323da1aa9c787f999bc127bdc6262ce456d"},
+};
+
+TEST_F(RenderCommandTest, TheFirstBrownNoisesAreThePinnedFiles) {
+  for (const PinnedRender& pinned : kPinnedRenders) {
+    SCOPED_TRACE(pinned.sound);
+    const ToolRun run = RunTool({pinned.sound});
+    ASSERT_EQ(run.exit_code, 0) << run.error;
+    EXPECT_EQ(test_support::Sha256Hex(run.output), pinned.sha256)
+        << "the rendered noise changed; if that was meant, pin the new digest";
+  }
 }
 
 TEST_F(RenderCommandTest, AlarmBeepGoesToStandardOutput) {
