@@ -27,9 +27,9 @@
 namespace lullbrook {
 namespace {
 
-using testing::AmplitudeAt;
-using testing::FrequencyOf;
-using testing::PeakOf;
+using test_support::AmplitudeAt;
+using test_support::FrequencyOf;
+using test_support::PeakOf;
 
 constexpr int32_t kRate = 44100;
 // The mixer dithers its 16-bit output, so silence is a whisper of a bit or two.
@@ -67,10 +67,10 @@ class MessageBoxAnswerer {
 
  private:
   std::vector<Seen> seen_;
-  testing::MessageBoxWatcher watcher_;
+  test_support::MessageBoxWatcher watcher_;
 };
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public testing::Test {
  protected:
   void SetUp() override {
     program_ = std::make_unique<Program>(
@@ -121,7 +121,7 @@ class ProgramTest : public ::testing::Test {
     program_->audio()->RenderInto(settle);
     std::vector<int16_t> frames(2 * static_cast<size_t>(seconds * kRate));
     program_->audio()->RenderInto(frames);
-    return testing::ChannelOf(frames, 0);
+    return test_support::ChannelOf(frames, 0);
   }
 
   bool ShowsPicture(ControlId button, PictureName picture) {

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<int16_t> samples = lullbrook::ReadRawRecording(argv[1]);
   const double seconds = static_cast<double>(samples.size()) / kRate;
-  const int32_t peak = lullbrook::testing::PeakOf(samples);
+  const int32_t peak = lullbrook::test_support::PeakOf(samples);
   const std::vector<lullbrook::ZeroRun> dropouts = lullbrook::ZeroRunsInside(samples, kRate);
   const double expected = tone ? std::atof(argv[3]) : 0.0;
   const double heard = lullbrook::ListenToTone(samples, kRate, expected, dropouts).hz;

@@ -50,7 +50,7 @@ std::string AsViewText(std::string text) {
   return view_text;
 }
 
-class HelpWindowTest : public ::testing::Test {
+class HelpWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(toolkit_.LoadPicture(kAboutImage, AboutIconForTests()));

@@ -66,7 +66,7 @@ QImage HalfClearPicture() {
   return image;
 }
 
-class ToolkitTest : public ::testing::Test {
+class ToolkitTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(toolkit_.OpenWindow(kWindow, {0, 0, 300, 200}, "Numbered",
@@ -489,7 +489,7 @@ TEST_F(ToolkitTest, MessageBoxIsModalWithOneOkNoIconAndOwnedByTheMainWindow) {
 TEST_F(ToolkitTest, RequestCloseDismissesABoxThatIsUpAndRaisesTheCloseRequest) {
   QTimer::singleShot(0, [this] { toolkit_.RequestClose(kWindow); });
   // Should the request leave the box up, the test still ends.
-  testing::MessageBoxWatcher fallback([](QMessageBox& box) {
+  test_support::MessageBoxWatcher fallback([](QMessageBox& box) {
     static QElapsedTimer up;
     if (!up.isValid()) up.start();
     if (up.elapsed() > 20'000) box.button(QMessageBox::Ok)->click();
@@ -503,7 +503,7 @@ TEST_F(ToolkitTest, TimerEventsGoToTheirHandlerWhileABoxIsUpAndToTheQueueOtherwi
   std::vector<ToolkitEvent> behind_the_box;
   toolkit_.HandleTimersWhileBoxIsUp([&](const ToolkitEvent& e) { behind_the_box.push_back(e); });
   toolkit_.AddTimer(kWindow, TimerId{12}, 5);
-  testing::MessageBoxWatcher answer([&](QMessageBox& box) {
+  test_support::MessageBoxWatcher answer([&](QMessageBox& box) {
     if (behind_the_box.size() >= 3) box.button(QMessageBox::Ok)->click();
   });
   toolkit_.ShowMessageBox("warning", "timers go on");

@@ -105,7 +105,7 @@ HeardSound Listen(std::span<const int16_t> mono, int32_t sample_rate, int32_t th
   size_t quiet_windows = 0;
   size_t longest_quiet_windows = 0;
   for (size_t start = 0; start + window <= mono.size(); start += window) {
-    const int32_t peak = testing::PeakOf(mono.subspan(start, window));
+    const int32_t peak = test_support::PeakOf(mono.subspan(start, window));
     heard.peak = std::max(heard.peak, peak);
     const bool sounding = peak > threshold;
     quiet_windows = sounding ? 0 : quiet_windows + 1;
@@ -151,8 +151,8 @@ HeardTone ListenToTone(std::span<const int16_t> mono, int32_t sample_rate, doubl
     // Pieces shorter than a few waves say little about the tone.
     if (until > from && until - from >= static_cast<size_t>(sample_rate / 50)) {
       const std::span<const int16_t> piece = mono.subspan(from, until - from);
-      tone.hz += testing::FrequencyOf(piece, sample_rate) * piece.size();
-      tone.level += testing::AmplitudeAt(piece, expected_hz, sample_rate) * piece.size();
+      tone.hz += test_support::FrequencyOf(piece, sample_rate) * piece.size();
+      tone.level += test_support::AmplitudeAt(piece, expected_hz, sample_rate) * piece.size();
       weight += piece.size();
     }
   };

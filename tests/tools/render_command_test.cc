@@ -281,7 +281,7 @@ std::string WithFolder(std::string text, const fs::path& folder) {
   return text;
 }
 
-class RenderTargetTest : public ::testing::TestWithParam<TargetCase> {
+class RenderTargetTest : public testing::TestWithParam<TargetCase> {
  protected:
   void SetUp() override {
     base_ = fs::temp_directory_path() / ("render-test-" + std::to_string(getpid()));
@@ -358,7 +358,7 @@ TEST_P(RenderTargetTest, WritesWhatThePathNamesAndLeavesTheRestAlone) {
   EXPECT_EQ(names, expected_names) << "something was left behind or removed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, RenderTargetTest, ::testing::ValuesIn(TargetCases()),
+INSTANTIATE_TEST_SUITE_P(Targets, RenderTargetTest, testing::ValuesIn(TargetCases()),
                          [](const auto& info) { return info.param.name; });
 
 // As root, the file replaced keeps its owner as well as its mode.
@@ -533,7 +533,7 @@ std::vector<OptionCase> OptionCases() {
 
 void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
-class RenderOptionTest : public ::testing::TestWithParam<OptionCase> {};
+class RenderOptionTest : public testing::TestWithParam<OptionCase> {};
 
 // The names --list prints, each on its own line indented by two spaces.
 std::string IndentedSoundList() {
@@ -562,10 +562,10 @@ TEST_P(RenderOptionTest, AnswersAsAGnuToolDoes) {
   EXPECT_EQ(run.error, error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, RenderOptionTest, ::testing::ValuesIn(OptionCases()),
+INSTANTIATE_TEST_SUITE_P(Options, RenderOptionTest, testing::ValuesIn(OptionCases()),
                          [](const auto& info) { return info.param.name; });
 
-class RenderCommandTest : public ::testing::Test {
+class RenderCommandTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("render-test-" + std::to_string(getpid()));

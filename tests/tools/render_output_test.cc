@@ -85,7 +85,7 @@ std::set<std::string> NamesIn(const fs::path& folder) {
 
 void PlantOldFile(const fs::path& path) { std::ofstream(path) << kOldContent; }
 
-class RenderOutputTest : public ::testing::Test {
+class RenderOutputTest : public testing::Test {
  protected:
   void SetUp() override {
     base_ = fs::temp_directory_path() / ("render-output-test-" + std::to_string(getpid()));
