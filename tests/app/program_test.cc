@@ -505,14 +505,14 @@ TEST(ProgramWithoutSoundTest, ShowsTheErrorOverTheFullWindowAndEndsWithCodeZero)
                             .open_address = [](std::string_view) {}});
   QString title, text;
   bool window_behind = false;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    title = box->windowTitle();
-    text = box->text();
+  // Noted here and checked after the run, so a box that never comes fails
+  // the test instead of hanging it.
+  const test_support::MessageBoxWatcher watcher([&](QMessageBox& box) {
+    title = box.windowTitle();
+    text = box.text();
     window_behind = toolkit.WindowWidget(kMainWindow)->isVisible() &&
                     toolkit.ControlWidget(kTermsNotice) != nullptr;
-    box->button(QMessageBox::Ok)->click();
+    box.button(QMessageBox::Ok)->click();
   });
   EXPECT_EQ(program.Run(), 0);
   EXPECT_EQ(title, "Error");

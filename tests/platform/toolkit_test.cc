@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,14 +87,14 @@ class ToolkitTest : public testing::Test {
     return widget;
   }
 
-  // Answers the next modal box from inside its own event loop, noting what it showed.
-  void AnswerNextMessageBox() {
-    QTimer::singleShot(0, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
-      shown_box_ = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
-                    box->parentWidget()};
-      box->button(QMessageBox::Ok)->click();
+  // Answers every modal box from inside its own event loop, noting what the
+  // last one showed; the test checks that afterwards, so a box that never
+  // comes fails the test instead of hanging it.
+  void AnswerMessageBoxes() {
+    watcher_.emplace([this](QMessageBox& box) {
+      shown_box_ = {box.windowTitle(), box.text(), box.icon(), box.buttons().size(),
+                    box.parentWidget()};
+      box.button(QMessageBox::Ok)->click();
     });
   }
 
@@ -117,6 +118,7 @@ class ToolkitTest : public testing::Test {
   };
   Toolkit toolkit_;
   ShownBox shown_box_{};
+  std::optional<test_support::MessageBoxWatcher> watcher_;
 };
 
 TEST_F(ToolkitTest, WindowHasTheInnerSizeTitleAndAFixedFrameCentredOnTheScreen) {
@@ -476,7 +478,7 @@ TEST_F(ToolkitTest, WaitForEventBlocksUntilTheUserActs) {
 }
 
 TEST_F(ToolkitTest, MessageBoxIsModalWithOneOkNoIconAndOwnedByTheMainWindow) {
-  AnswerNextMessageBox();
+  AnswerMessageBoxes();
   toolkit_.ShowMessageBox("warning", "one\r\ntwo");
   EXPECT_EQ(shown_box_.title, "warning");
   EXPECT_EQ(shown_box_.text, "one\ntwo");
