@@ -470,6 +470,18 @@ TEST_F(ToolkitTest, TimerRaisesItsEventUntilItsWindowCloses) {
   EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{});
 }
 
+TEST_F(ToolkitTest, ANumberOfNoControlOrOfTheWrongKindStopsADebugBuildAndDoesNothingElse) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  CreateOneOfEachKind();
+  // In a Release build each does nothing, and the kinds keep their state.
+  EXPECT_DEBUG_DEATH(toolkit_.SetControlState(ControlId{13}, 5), "kind");         // a push button
+  EXPECT_DEBUG_DEATH(toolkit_.SetControlText(ControlId{11}, "7"), "kind");        // a track bar
+  EXPECT_DEBUG_DEATH(toolkit_.AppendListEntry(ControlId{12}, "Delta"), "kind");   // a spin box
+  EXPECT_DEBUG_DEATH(toolkit_.SetControlText(ControlId{99}, "nothing"), "kind");  // no control
+  EXPECT_EQ(toolkit_.ControlText(ControlId{13}), "Push");
+  EXPECT_EQ(toolkit_.ControlState(ControlId{11}), 1);
+}
+
 TEST_F(ToolkitTest, WaitForEventBlocksUntilTheUserActs) {
   toolkit_.CreatePushButton(ControlId{13}, {0, 0, 50, 20}, "Later");
   QTimer::singleShot(
