@@ -1,6 +1,7 @@
 #include "rows/sound_rows.h"
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
 #include <string_view>
 
@@ -62,7 +63,7 @@ void SoundRows::ChooserChanged(int32_t row) {
 void SoundRows::PlayPressed(int32_t row) {
   const RowControls& controls = Row(row);
   // A playing row falls silent at once, before the new sound is generated.
-  if (row_playing_[row - 1]) audio_.FreeSlot(controls.slot);
+  if (row_playing_[IndexOfRow(row)]) audio_.FreeSlot(controls.slot);
   if (!LoadChosenSound(row)) {
     // Nothing to play: the row must not claim to be playing an empty slot.
     MarkStopped(row);
@@ -70,12 +71,12 @@ void SoundRows::PlayPressed(int32_t row) {
   }
   audio_.PlaySlot(controls.slot, Looping::kForever, toolkit_.ControlState(controls.volume));
   audio_.SetSlotFrequency(controls.slot, SamplesPerSecondAt(toolkit_.ControlState(controls.rate)));
-  row_playing_[row - 1] = true;
+  row_playing_[IndexOfRow(row)] = true;
   toolkit_.SetButtonPicture(controls.play, pictures_.playing);
 }
 
 void SoundRows::StopPressed(int32_t row) {
-  if (row_playing_[row - 1]) audio_.FreeSlot(Row(row).slot);
+  if (row_playing_[IndexOfRow(row)]) audio_.FreeSlot(Row(row).slot);
   MarkStopped(row);
 }
 
@@ -97,8 +98,13 @@ bool SoundRows::LoadChosenSound(int32_t row) {
   return audio_.LoadSlot(Row(row).slot, sound->Image());
 }
 
+bool SoundRows::RowPlaying(int32_t row) const {
+  assert(IsRowNumber(row) && "rows are numbered 1 to kRowCount");
+  return IsRowNumber(row) && row_playing_[IndexOfRow(row)];
+}
+
 void SoundRows::MarkStopped(int32_t row) {
-  row_playing_[row - 1] = false;
+  row_playing_[IndexOfRow(row)] = false;
   toolkit_.SetButtonPicture(Row(row).play, pictures_.play);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <memory_resource>
 #include <span>
@@ -8,6 +10,7 @@
 #include "audio/audio_output.h"
 #include "platform/handles.h"
 #include "platform/toolkit.h"
+#include "synth/block_memory.h"
 #include "synth/sound_recipe.h"
 
 namespace lullbrook {
@@ -39,10 +42,11 @@ struct PlayPictures {
 class SoundRows {
  public:
   // `rows` holds the controls of rows 1..kRowCount in order; `memory` is
-  // where each PLAY obtains its SoundBuffer.
+  // where each PLAY obtains its SoundBuffer: by default the large-block
+  // memory every generation takes, and the benchmarks measure.
   SoundRows(Toolkit& toolkit, AudioOutput& audio, NoiseSource& noise,
             std::span<const RowControls, kRowCount> rows, PlayPictures pictures,
-            std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
+            std::pmr::memory_resource* memory = LargeBlockMemory());
 
   // Runs the handler of the row control `control` and answers true; answers
   // false for any control that belongs to no row. The kind of gesture is
@@ -60,15 +64,24 @@ class SoundRows {
   void RateMoved(int32_t row);
   void VolumeMoved(int32_t row);
 
-  bool RowPlaying(int32_t row) const { return row_playing_[row - 1]; }
+  // Whether row 1..kRowCount plays. Any other number names no row: a Debug
+  // build stops at it, a Release build answers false.
+  bool RowPlaying(int32_t row) const;
 
  private:
   // Loads a freshly generated sound of the chosen entry into the row's slot;
   // false when it could not be generated or the output refused it.
   bool LoadChosenSound(int32_t row);
   void MarkStopped(int32_t row);
+  // Where row 1..kRowCount sits in the rows' arrays. Any other number is the
+  // caller's mistake, which a Debug build stops at.
+  static bool IsRowNumber(int32_t row) { return row >= 1 && row <= kRowCount; }
+  static size_t IndexOfRow(int32_t row) {
+    assert(IsRowNumber(row) && "rows are numbered 1 to kRowCount");
+    return static_cast<size_t>(row - 1);
+  }
   // The controls of row 1..kRowCount.
-  const RowControls& Row(int32_t row) const { return rows_[row - 1]; }
+  const RowControls& Row(int32_t row) const { return rows_[IndexOfRow(row)]; }
 
   Toolkit& toolkit_;
   AudioOutput& audio_;

@@ -88,5 +88,12 @@ TEST_F(SoundRowsTest, EachBlockReachesItsOwnRowsHandler) {
   EXPECT_FALSE(audio_->IsSlotLoaded(SlotOfRow(1)));
 }
 
+TEST_F(SoundRowsTest, ANumberOfNoRowStopsADebugBuildAndPlaysNothingElse) {
+  for (const int32_t row : {0, kRowCount + 1}) {
+    SCOPED_TRACE(row);
+    EXPECT_DEBUG_DEATH(EXPECT_FALSE(rows_.RowPlaying(row)), "numbered");
+  }
+}
+
 }  // namespace
 }  // namespace lullbrook
