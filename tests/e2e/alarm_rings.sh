@@ -52,14 +52,14 @@ RingAndHear() {
   window=$(WaitForWindow "Lullbrook Compact") || return 1
 
   # AlarmButton fills the left half of the band at y 252..288 of the inner area.
-  ClickAt "$window" 147 270         # "Enable Alarm", for the default 06:30
+  ClickControl "$window" alarm      # "Enable Alarm", for the default 06:30
   SleepUntil 8
   quiet_until=$(RecordedSamples)    # about 06:29:58: the alarm waits in silence
   SleepUntil 12.5
   beep_from=$(RecordedSamples)      # about 06:30:02: ringing since 06:30:01
   SleepUntil 16
   beep_until=$(RecordedSamples)
-  ClickAt "$window" 147 270         # "ALARM": switch it off
+  ClickControl "$window" alarm      # "ALARM": switch it off
   sleep 0.3                         # what the mixer and the server still held
   quiet_from=$(RecordedSamples)
   sleep 2
