@@ -4,20 +4,26 @@
 
 #include <QPushButton>
 
-#include "app/main_window.h"
-#include "app/numbering.h"
+#include "tests/rows/row_scene.h"
 #include "tests/support/rationed_memory.h"
 
 namespace lullbrook {
 namespace {
 
+using test_support::kPlayImage;
+using test_support::kPlayPictures;
+using test_support::kRowControls;
+using test_support::PlayButton;
+using test_support::RateSlider;
+using test_support::SlotOfRow;
+using test_support::SoundChooser;
+using test_support::StopButton;
+using test_support::VolumeSlider;
+
 class SoundRowsTest : public testing::Test {
  protected:
   void SetUp() override {
-    LoadPictures(toolkit_);
-    ASSERT_TRUE(OpenMainWindow(toolkit_));
-    CreateRowControls(toolkit_);
-    FillSoundChoosers(toolkit_);
+    ASSERT_TRUE(test_support::OpenRowScene(toolkit_));
     toolkit_.SetControlText(SoundChooser(1), "Generate 46Hz Sine Wave");
   }
 
@@ -63,12 +69,9 @@ TEST_F(SoundRowsTest, RowEventAnswersForRowControlsOnly) {
   const Case cases[] = {{SoundChooser(1).value, true},
                         {VolumeSlider(kRowCount).value, true},
                         {StopButton(3).value, true},
-                        {kHelpButton.value, false},
-                        {kAlarmButton.value, false},
+                        {test_support::kNotARowControl.value, false},
                         {SlotOfRow(1).value, false},
                         {SlotOfRow(kRowCount).value, false},
-                        {kRateLabel.value, false},
-                        {kRowBase, false},
                         {VolumeSlider(kRowCount).value + 1, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(rows_.RowEvent(ControlId{c.control}), c.is_row_control) << "control " << c.control;

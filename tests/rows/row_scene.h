@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "assets/picture_files.h"
+#include "platform/toolkit.h"
+#include "rows/row_sliders.h"
+#include "rows/sound_catalogue.h"
+#include "rows/sound_rows.h"
+
+namespace lullbrook::test_support {
+
+// The numbers the rows' tests hand SoundRows, as the program hands it its
+// own: one block of kRowCount numbers for each kind, and nothing between.
+inline constexpr WindowId kRowsWindow{0};
+inline constexpr PictureId kPlayingImage{19};
+inline constexpr PictureId kPlayImage{21};
+inline constexpr int32_t kRowBase = 100;
+inline constexpr ControlId kNotARowControl{kRowBase};
+
+constexpr ControlId SoundChooser(int32_t row) { return {kRowBase + row}; }
+constexpr ControlId PlayButton(int32_t row) { return {kRowBase + kRowCount + row}; }
+constexpr ControlId StopButton(int32_t row) { return {kRowBase + 2 * kRowCount + row}; }
+constexpr SlotId SlotOfRow(int32_t row) { return {kRowBase + 3 * kRowCount + row}; }
+constexpr ControlId RateSlider(int32_t row) { return {kRowBase + 4 * kRowCount + row}; }
+constexpr ControlId VolumeSlider(int32_t row) { return {kRowBase + 5 * kRowCount + row}; }
+
+constexpr RowControls ControlsOfRow(int32_t row) {
+  return {SoundChooser(row), PlayButton(row),   StopButton(row),
+          RateSlider(row),   VolumeSlider(row), SlotOfRow(row)};
+}
+
+inline constexpr std::array<RowControls, kRowCount> kRowControls = {
+    ControlsOfRow(1), ControlsOfRow(2), ControlsOfRow(3), ControlsOfRow(4), ControlsOfRow(5)};
+inline constexpr PlayPictures kPlayPictures{.play = kPlayImage, .playing = kPlayingImage};
+
+inline std::span<const uint8_t> BytesOf(const QByteArray& bytes) {
+  return {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
+}
+
+// A window with the five rows' controls in it, as the main window holds them:
+// each chooser offers the catalogue with its first entry chosen, the sliders
+// stand at their start positions, and PLAY shows the program's PLAY picture.
+// False when no window could be made.
+inline bool OpenRowScene(Toolkit& toolkit) {
+  toolkit.LoadPicture(kPlayImage, BytesOf(PictureFileBytes(PictureName::kPlayImage)));
+  toolkit.LoadPicture(kPlayingImage, BytesOf(PictureFileBytes(PictureName::kPlayingImage)));
+  if (!toolkit.OpenWindow(kRowsWindow, {0, 0, 600, 200}, "rows", {})) return false;
+  for (int32_t row = 1; row <= kRowCount; ++row) {
+    const int32_t y = (row - 1) * 36;
+    toolkit.CreateDropDownList(SoundChooser(row), {0, y, 230, 36});
+    for (const SoundCatalogueEntry& entry : SoundCatalogue())
+      toolkit.AppendListEntry(SoundChooser(row), entry.text);
+    toolkit.CreateImageButton(PlayButton(row), {230, y, 100, 36}, kPlayImage);
+    toolkit.CreatePushButton(StopButton(row), {330, y, 100, 36}, "STOP");
+    toolkit.CreateTrackBar(RateSlider(row), {431, y, 80, 36}, kRateMinimum, kRateMaximum);
+    toolkit.SetControlState(RateSlider(row), kRateStart);
+    toolkit.CreateTrackBar(VolumeSlider(row), {511, y, 80, 36}, kVolumeMinimum, kVolumeMaximum);
+    toolkit.SetControlState(VolumeSlider(row), kVolumeStart);
+  }
+  return true;
+}
+
+}  // namespace lullbrook::test_support
