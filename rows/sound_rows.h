@@ -10,7 +10,6 @@
 #include "audio/audio_output.h"
 #include "platform/handles.h"
 #include "platform/toolkit.h"
-#include "synth/block_memory.h"
 #include "synth/sound_recipe.h"
 
 namespace lullbrook {
@@ -29,6 +28,12 @@ struct RowControls {
   SlotId slot;
 };
 
+// Where a PLAY press obtains its SoundBuffer: the heap, which hands the same
+// pages back press after press, where a block mapped afresh would have the
+// system clear its pages every time. The generation benchmarks take their
+// blocks from here too, as a PLAY press does.
+inline std::pmr::memory_resource* PlayMemory() { return std::pmr::new_delete_resource(); }
+
 // The pictures a PLAY button shows: one while its row is stopped, one while
 // it plays.
 struct PlayPictures {
@@ -42,11 +47,10 @@ struct PlayPictures {
 class SoundRows {
  public:
   // `rows` holds the controls of rows 1..kRowCount in order; `memory` is
-  // where each PLAY obtains its SoundBuffer: by default the large-block
-  // memory every generation takes, and the benchmarks measure.
+  // where each PLAY obtains its SoundBuffer.
   SoundRows(Toolkit& toolkit, AudioOutput& audio, NoiseSource& noise,
             std::span<const RowControls, kRowCount> rows, PlayPictures pictures,
-            std::pmr::memory_resource* memory = LargeBlockMemory());
+            std::pmr::memory_resource* memory = PlayMemory());
 
   // Runs the handler of the row control `control` and answers true; answers
   // false for any control that belongs to no row. The kind of gesture is
