@@ -78,6 +78,12 @@ constexpr ControlKinds kAnyKind = {ControlKind::kDropDownList, ControlKind::kIma
                                    ControlKind::kPushButton,   ControlKind::kSpinBox,
                                    ControlKind::kTextView,     ControlKind::kImageView};
 constexpr ControlKinds kButtons = {ControlKind::kImageButton, ControlKind::kPushButton};
+// The kinds that show a text.
+constexpr ControlKinds kTextKinds = {ControlKind::kDropDownList, ControlKind::kSpinBox,
+                                     ControlKind::kImageButton,  ControlKind::kPushButton,
+                                     ControlKind::kTextView,     ControlKind::kStaticText};
+// The kinds that hold a number.
+constexpr ControlKinds kNumberKinds = {ControlKind::kTrackBar, ControlKind::kSpinBox};
 
 QKeySequence KeysOf(std::string_view keys) {
   return QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText);
@@ -400,9 +406,7 @@ void Toolkit::BindLeftClick(ControlId control, std::function<void()> handler) {
 }
 
 std::string Toolkit::ControlText(ControlId control) const {
-  const State::Control* found = state_->Named(
-      control, {ControlKind::kDropDownList, ControlKind::kSpinBox, ControlKind::kImageButton,
-                ControlKind::kPushButton, ControlKind::kTextView, ControlKind::kStaticText});
+  const State::Control* found = state_->Named(control, kTextKinds);
   if (found == nullptr) return "";
   QWidget* widget = found->widget;
   switch (found->kind) {
@@ -425,9 +429,7 @@ std::string Toolkit::ControlText(ControlId control) const {
 }
 
 void Toolkit::SetControlText(ControlId control, std::string_view text) {
-  const State::Control* found = state_->Named(
-      control, {ControlKind::kDropDownList, ControlKind::kSpinBox, ControlKind::kImageButton,
-                ControlKind::kPushButton, ControlKind::kTextView, ControlKind::kStaticText});
+  const State::Control* found = state_->Named(control, kTextKinds);
   if (found == nullptr) return;
   QWidget* widget = found->widget;
   const QSignalBlocker quiet(widget);
@@ -459,16 +461,14 @@ void Toolkit::SetControlText(ControlId control, std::string_view text) {
 }
 
 int32_t Toolkit::ControlState(ControlId control) const {
-  const State::Control* found =
-      state_->Named(control, {ControlKind::kTrackBar, ControlKind::kSpinBox});
+  const State::Control* found = state_->Named(control, kNumberKinds);
   if (found == nullptr) return 0;
   if (found->kind == ControlKind::kTrackBar) return static_cast<QSlider*>(found->widget)->value();
   return static_cast<QSpinBox*>(found->widget)->value();
 }
 
 void Toolkit::SetControlState(ControlId control, int32_t value) {
-  const State::Control* found =
-      state_->Named(control, {ControlKind::kTrackBar, ControlKind::kSpinBox});
+  const State::Control* found = state_->Named(control, kNumberKinds);
   if (found == nullptr) return;
   const QSignalBlocker quiet(found->widget);
   if (found->kind == ControlKind::kTrackBar) {

@@ -13,28 +13,30 @@
 
 namespace lullbrook::test_support {
 
-// The numbers the rows' tests hand SoundRows, as the program hands it its
-// own: one block of kRowCount numbers for each kind, and nothing between.
+// The numbers the rows' tests hand SoundRows: row r's in a group of their
+// own from 100 + 10 r, unlike the program's blocks of one kind each, so that
+// the rows are seen to take whatever numbers they are given.
 inline constexpr WindowId kRowsWindow{0};
 inline constexpr PictureId kPlayingImage{19};
 inline constexpr PictureId kPlayImage{21};
-inline constexpr int32_t kRowBase = 100;
-inline constexpr ControlId kNotARowControl{kRowBase};
+inline constexpr ControlId kNotARowControl{100};
 
-constexpr ControlId SoundChooser(int32_t row) { return {kRowBase + row}; }
-constexpr ControlId PlayButton(int32_t row) { return {kRowBase + kRowCount + row}; }
-constexpr ControlId StopButton(int32_t row) { return {kRowBase + 2 * kRowCount + row}; }
-constexpr SlotId SlotOfRow(int32_t row) { return {kRowBase + 3 * kRowCount + row}; }
-constexpr ControlId RateSlider(int32_t row) { return {kRowBase + 4 * kRowCount + row}; }
-constexpr ControlId VolumeSlider(int32_t row) { return {kRowBase + 5 * kRowCount + row}; }
+constexpr int32_t GroupOf(int32_t row) { return 100 + 10 * row; }
+constexpr ControlId SoundChooser(int32_t row) { return {GroupOf(row)}; }
+constexpr ControlId PlayButton(int32_t row) { return {GroupOf(row) + 1}; }
+constexpr ControlId StopButton(int32_t row) { return {GroupOf(row) + 2}; }
+constexpr ControlId RateSlider(int32_t row) { return {GroupOf(row) + 3}; }
+constexpr ControlId VolumeSlider(int32_t row) { return {GroupOf(row) + 4}; }
+constexpr SlotId SlotOfRow(int32_t row) { return {GroupOf(row) + 5}; }
 
-constexpr RowControls ControlsOfRow(int32_t row) {
-  return {SoundChooser(row), PlayButton(row),   StopButton(row),
-          RateSlider(row),   VolumeSlider(row), SlotOfRow(row)};
-}
-
-inline constexpr std::array<RowControls, kRowCount> kRowControls = {
-    ControlsOfRow(1), ControlsOfRow(2), ControlsOfRow(3), ControlsOfRow(4), ControlsOfRow(5)};
+inline constexpr std::array<RowControls, kRowCount> kRowControls = [] {
+  std::array<RowControls, kRowCount> rows{};
+  for (int32_t row = 1; row <= kRowCount; ++row) {
+    rows[row - 1] = {SoundChooser(row), PlayButton(row),   StopButton(row),
+                     RateSlider(row),   VolumeSlider(row), SlotOfRow(row)};
+  }
+  return rows;
+}();
 inline constexpr PlayPictures kPlayPictures{.play = kPlayImage, .playing = kPlayingImage};
 
 inline std::span<const uint8_t> BytesOf(const QByteArray& bytes) {
