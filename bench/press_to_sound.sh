@@ -23,17 +23,16 @@ start_sink_recording "$recording"
 
 for row_name in "1 tone" "2 brown"; do
   read -r row name <<<"$row_name"
-  y=$(((row - 1) * 36 + 18))
   times=()
   for press in $(seq 1 10); do
-    xdotool mousemove --window "$window" 380 "$y" click 1  # STOP: start from silence
+    xdotool mousemove --window "$window" $(ControlCentre stop "$row") click 1  # start from silence
     sleep 0.7
     mark=$(SamplesSoFar "$recording")
-    xdotool mousemove --window "$window" 280 "$y" click 1
+    xdotool mousemove --window "$window" $(ControlCentre play "$row") click 1
     sleep 1
     times+=("$(MsToSound "$recording" "$mark")")
   done
-  xdotool mousemove --window "$window" 380 "$y" click 1
+  xdotool mousemove --window "$window" $(ControlCentre stop "$row") click 1
   echo "$name: click to first sound, median $(printf '%s\n' "${times[@]}" | Median) ms (${times[*]})"
 done
 stop_sink_recording

@@ -38,7 +38,7 @@ StartProgram "$lullbrook"
 window=$(WaitForWindow "Lullbrook Compact")
 sleep 2
 echo "idle: $(core_share 20) of a core"
-for row in 1 2 3 4 5; do ClickAt "$window" 280 $(((row - 1) * 36 + 18)); done
+for row in 1 2 3 4 5; do ClickControl "$window" play "$row"; done
 sleep 2
 start_sink_recording "$SOUND_SERVER_DIR/rows.raw"
 sleep 1

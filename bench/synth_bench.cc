@@ -3,6 +3,7 @@
 #include <pcg_random.hpp>
 #include <vector>
 
+#include "rows/sound_rows.h"
 #include "synth/block_draws.h"
 #include "synth/draw_lanes.h"
 #include "synth/random_source.h"
@@ -11,12 +12,13 @@
 namespace lullbrook {
 namespace {
 
-// One whole generation as a PLAY press pays for it: obtain the block, run the
-// generator, write the header, release the block.
+// One whole generation as a PLAY press pays for it: obtain the block from
+// where a press obtains it, run the generator, write the header, release the
+// block.
 void BM_Synthesize(benchmark::State& state, SoundRecipe recipe) {
   NoiseSource noise;
   for (auto _ : state) {
-    auto sound = SynthesizeSound(recipe, noise);
+    auto sound = SynthesizeSound(recipe, noise, PlayMemory());
     benchmark::DoNotOptimize(sound->sample_count);
   }
 }

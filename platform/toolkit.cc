@@ -25,6 +25,9 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <cassert>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <utility>
@@ -68,6 +71,31 @@ void BelongWith(QWidget* window, QWidget* owner) {
   window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
+// What a control is, told when it is created.
+enum class ControlKind {
+  kDropDownList,
+  kImageButton,
+  kTrackBar,
+  kStaticText,
+  kPushButton,
+  kSpinBox,
+  kTextView,
+  kImageView,
+};
+
+using ControlKinds = std::initializer_list<ControlKind>;
+constexpr ControlKinds kAnyKind = {ControlKind::kDropDownList, ControlKind::kImageButton,
+                                   ControlKind::kTrackBar,     ControlKind::kStaticText,
+                                   ControlKind::kPushButton,   ControlKind::kSpinBox,
+                                   ControlKind::kTextView,     ControlKind::kImageView};
+constexpr ControlKinds kButtons = {ControlKind::kImageButton, ControlKind::kPushButton};
+// The kinds that show a text.
+constexpr ControlKinds kTextKinds = {ControlKind::kDropDownList, ControlKind::kSpinBox,
+                                     ControlKind::kImageButton,  ControlKind::kPushButton,
+                                     ControlKind::kTextView,     ControlKind::kStaticText};
+// The kinds that hold a number.
+constexpr ControlKinds kNumberKinds = {ControlKind::kTrackBar, ControlKind::kSpinBox};
+
 QKeySequence KeysOf(std::string_view keys) {
   return QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText);
 }
@@ -79,6 +107,7 @@ class Toolkit::State {
   struct Control {
     QWidget* widget;  // owned by its window
     WindowId window;
+    ControlKind kind;
   };
 
   State()
@@ -147,21 +176,33 @@ class Toolkit::State {
   }
 
   template <typename Widget, typename... Args>
-  Widget* Place(ControlId control, Box box, Args&&... args) {
+  Widget* Place(ControlId control, ControlKind kind, Box box, Args&&... args) {
     WindowId window{-1};
     QWidget* parent = CurrentWindow(&window);
     if (parent == nullptr || controls.contains(control)) return nullptr;
     auto* widget = new Widget(std::forward<Args>(args)..., parent);
     widget->setGeometry(box.x, box.y, box.width, box.height);
     widget->show();
-    controls[control] = Control{widget, window};
+    controls[control] = Control{widget, window, kind};
     return widget;
   }
 
-  template <typename Widget>
-  Widget* Find(ControlId control) const {
+  // The control `control` names, when it is of one of `kinds`. A number that
+  // names no control, or a control of another kind, is the caller's mistake:
+  // a Debug build stops at it, a Release build does nothing with it.
+  const Control* Named(ControlId control, ControlKinds kinds) const {
     auto found = controls.find(control);
-    return found == controls.end() ? nullptr : qobject_cast<Widget*>(found->second.widget);
+    const bool fits = found != controls.end() &&
+                      std::find(kinds.begin(), kinds.end(), found->second.kind) != kinds.end();
+    assert(fits && "the number names no control of a kind this operation takes");
+    return fits ? &found->second : nullptr;
+  }
+
+  // The widget of `control`, when it is of one of `kinds`, as Named says.
+  template <typename Widget>
+  Widget* Find(ControlId control, ControlKinds kinds) const {
+    const Control* found = Named(control, kinds);
+    return found == nullptr ? nullptr : static_cast<Widget*>(found->widget);
   }
 
   const lullbrook::Picture* FindPicture(PictureId picture) const {
@@ -282,7 +323,7 @@ void Toolkit::SetDesktopEntryName(std::string_view name) {
 }
 
 void Toolkit::CreateDropDownList(ControlId control, Box box) {
-  auto* list = state_->Place<QComboBox>(control, box);
+  auto* list = state_->Place<QComboBox>(control, ControlKind::kDropDownList, box);
   if (list == nullptr) return;
   list->setEditable(false);
   list->setMaxVisibleItems(32);
@@ -291,21 +332,21 @@ void Toolkit::CreateDropDownList(ControlId control, Box box) {
 }
 
 void Toolkit::AppendListEntry(ControlId control, std::string_view text) {
-  auto* list = state_->Find<QComboBox>(control);
+  auto* list = state_->Find<QComboBox>(control, {ControlKind::kDropDownList});
   if (list == nullptr) return;
   const QSignalBlocker quiet(list);
   list->addItem(ToQString(text));
 }
 
 void Toolkit::CreateImageButton(ControlId control, Box box, PictureId picture) {
-  auto* button = state_->Place<ImageButton>(control, box);
+  auto* button = state_->Place<ImageButton>(control, ControlKind::kImageButton, box);
   if (button == nullptr) return;
   QObject::connect(button, &QPushButton::clicked, [this, control] { state_->RaisePress(control); });
   SetButtonPicture(control, picture);
 }
 
 void Toolkit::CreateTrackBar(ControlId control, Box box, int32_t minimum, int32_t maximum) {
-  auto* slider = state_->Place<TrackBar>(control, box, Qt::Horizontal);
+  auto* slider = state_->Place<TrackBar>(control, ControlKind::kTrackBar, box, Qt::Horizontal);
   if (slider == nullptr) return;
   slider->setRange(minimum, maximum);
   auto raise = [this, control] { state_->RaiseControlEvent(control); };
@@ -314,20 +355,20 @@ void Toolkit::CreateTrackBar(ControlId control, Box box, int32_t minimum, int32_
 }
 
 void Toolkit::CreateStaticText(ControlId control, Box box, std::string_view text) {
-  auto* label = state_->Place<QLabel>(control, box, ToQString(text));
+  auto* label = state_->Place<QLabel>(control, ControlKind::kStaticText, box, ToQString(text));
   if (label == nullptr) return;
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   label->setWordWrap(true);
 }
 
 void Toolkit::CreatePushButton(ControlId control, Box box, std::string_view text) {
-  auto* button = state_->Place<PushButton>(control, box, ToQString(text));
+  auto* button = state_->Place<PushButton>(control, ControlKind::kPushButton, box, ToQString(text));
   if (button == nullptr) return;
   QObject::connect(button, &QPushButton::clicked, [this, control] { state_->RaisePress(control); });
 }
 
 void Toolkit::CreateSpinBox(ControlId control, Box box, int32_t minimum, int32_t maximum) {
-  auto* spin = state_->Place<QSpinBox>(control, box);
+  auto* spin = state_->Place<QSpinBox>(control, ControlKind::kSpinBox, box);
   if (spin == nullptr) return;
   const QSignalBlocker quiet(spin);
   // ASCII digits in every locale: the alarm reads the field's text as a
@@ -340,7 +381,7 @@ void Toolkit::CreateSpinBox(ControlId control, Box box, int32_t minimum, int32_t
 }
 
 void Toolkit::CreateTextView(ControlId control, Box box) {
-  auto* view = state_->Place<QPlainTextEdit>(control, box);
+  auto* view = state_->Place<QPlainTextEdit>(control, ControlKind::kTextView, box);
   if (view == nullptr) return;
   view->setReadOnly(true);
   view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -348,7 +389,7 @@ void Toolkit::CreateTextView(ControlId control, Box box) {
 }
 
 void Toolkit::InsertTextAtFirstLine(ControlId control, std::string_view text) {
-  auto* view = state_->Find<QPlainTextEdit>(control);
+  auto* view = state_->Find<QPlainTextEdit>(control, {ControlKind::kTextView});
   if (view == nullptr) return;
   const QSignalBlocker quiet(view);
   if (view->document()->isEmpty()) {
@@ -362,7 +403,7 @@ void Toolkit::InsertTextAtFirstLine(ControlId control, std::string_view text) {
 }
 
 void Toolkit::CreateImageView(ControlId control, Box box, PictureId picture) {
-  auto* view = state_->Place<QLabel>(control, box);
+  auto* view = state_->Place<QLabel>(control, ControlKind::kImageView, box);
   if (view == nullptr) return;
   view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   if (const Picture* shown = state_->FindPicture(picture)) {
@@ -373,67 +414,89 @@ void Toolkit::CreateImageView(ControlId control, Box box, PictureId picture) {
 }
 
 void Toolkit::BindLeftClick(ControlId control, std::function<void()> handler) {
-  if (state_->Find<QLabel>(control) == nullptr) return;
+  if (state_->Named(control, {ControlKind::kImageView}) == nullptr) return;
   state_->click_handlers[control] = std::move(handler);
 }
 
 std::string Toolkit::ControlText(ControlId control) const {
-  QString text;
-  if (auto* list = state_->Find<QComboBox>(control)) {
-    text = list->currentText();
-  } else if (auto* spin = state_->Find<QSpinBox>(control)) {
-    text = spin->text();
-  } else if (auto* button = state_->Find<QPushButton>(control)) {
-    text = button->text();
-  } else if (auto* view = state_->Find<QPlainTextEdit>(control)) {
-    text = view->toPlainText();
-  } else if (auto* label = state_->Find<QLabel>(control)) {
-    text = label->text();
+  const State::Control* found = state_->Named(control, kTextKinds);
+  if (found == nullptr) return "";
+  QWidget* widget = found->widget;
+  switch (found->kind) {
+    case ControlKind::kDropDownList:
+      return static_cast<QComboBox*>(widget)->currentText().toStdString();
+    case ControlKind::kSpinBox:
+      return static_cast<QSpinBox*>(widget)->text().toStdString();
+    case ControlKind::kImageButton:
+    case ControlKind::kPushButton:
+      return static_cast<QPushButton*>(widget)->text().toStdString();
+    case ControlKind::kTextView:
+      return static_cast<QPlainTextEdit*>(widget)->toPlainText().toStdString();
+    case ControlKind::kStaticText:
+      return static_cast<QLabel*>(widget)->text().toStdString();
+    case ControlKind::kTrackBar:
+    case ControlKind::kImageView:
+      break;
   }
-  return text.toStdString();
+  return "";
 }
 
 void Toolkit::SetControlText(ControlId control, std::string_view text) {
-  auto found = state_->controls.find(control);
-  if (found == state_->controls.end()) return;
-  const QSignalBlocker quiet(found->second.widget);
+  const State::Control* found = state_->Named(control, kTextKinds);
+  if (found == nullptr) return;
+  QWidget* widget = found->widget;
+  const QSignalBlocker quiet(widget);
   const QString value = ToQString(text);
-  if (auto* list = state_->Find<QComboBox>(control)) {
-    const int index = list->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0) list->setCurrentIndex(index);
-  } else if (auto* spin = state_->Find<QSpinBox>(control)) {
-    if (auto* field = spin->findChild<QLineEdit*>()) field->setText(value);
-  } else if (auto* button = state_->Find<QPushButton>(control)) {
-    button->setText(value);
-  } else if (auto* view = state_->Find<QPlainTextEdit>(control)) {
-    view->setPlainText(WithPlainLineBreaks(text));
-  } else if (auto* label = state_->Find<QLabel>(control)) {
-    label->setText(value);
+  switch (found->kind) {
+    case ControlKind::kDropDownList: {
+      auto* list = static_cast<QComboBox*>(widget);
+      const int index = list->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+      if (index >= 0) list->setCurrentIndex(index);
+      break;
+    }
+    case ControlKind::kSpinBox:
+      if (auto* field = widget->findChild<QLineEdit*>()) field->setText(value);
+      break;
+    case ControlKind::kImageButton:
+    case ControlKind::kPushButton:
+      static_cast<QPushButton*>(widget)->setText(value);
+      break;
+    case ControlKind::kTextView:
+      static_cast<QPlainTextEdit*>(widget)->setPlainText(WithPlainLineBreaks(text));
+      break;
+    case ControlKind::kStaticText:
+      static_cast<QLabel*>(widget)->setText(value);
+      break;
+    case ControlKind::kTrackBar:
+    case ControlKind::kImageView:
+      break;
   }
 }
 
 int32_t Toolkit::ControlState(ControlId control) const {
-  if (auto* slider = state_->Find<QSlider>(control)) return slider->value();
-  if (auto* spin = state_->Find<QSpinBox>(control)) return spin->value();
-  return 0;
+  const State::Control* found = state_->Named(control, kNumberKinds);
+  if (found == nullptr) return 0;
+  if (found->kind == ControlKind::kTrackBar) return static_cast<QSlider*>(found->widget)->value();
+  return static_cast<QSpinBox*>(found->widget)->value();
 }
 
 void Toolkit::SetControlState(ControlId control, int32_t value) {
-  if (auto* slider = state_->Find<QSlider>(control)) {
-    const QSignalBlocker quiet(slider);
-    slider->setValue(value);
-  } else if (auto* spin = state_->Find<QSpinBox>(control)) {
-    const QSignalBlocker quiet(spin);
-    spin->setValue(value);
+  const State::Control* found = state_->Named(control, kNumberKinds);
+  if (found == nullptr) return;
+  const QSignalBlocker quiet(found->widget);
+  if (found->kind == ControlKind::kTrackBar) {
+    static_cast<QSlider*>(found->widget)->setValue(value);
+  } else {
+    static_cast<QSpinBox*>(found->widget)->setValue(value);
   }
 }
 
 void Toolkit::EnableControl(ControlId control, bool enabled) {
-  if (QWidget* widget = ControlWidget(control)) widget->setEnabled(enabled);
+  if (auto* widget = state_->Find<QWidget>(control, kAnyKind)) widget->setEnabled(enabled);
 }
 
 void Toolkit::SetButtonPicture(ControlId control, PictureId picture) {
-  auto* button = dynamic_cast<ImageButton*>(ControlWidget(control));
+  auto* button = state_->Find<ImageButton>(control, {ControlKind::kImageButton});
   const Picture* shown = state_->FindPicture(picture);
   if (button == nullptr || shown == nullptr) return;
   button->ShowPicture(*shown);
@@ -441,7 +504,7 @@ void Toolkit::SetButtonPicture(ControlId control, PictureId picture) {
 }
 
 void Toolkit::SetButtonShortcut(ControlId control, std::string_view keys) {
-  auto* button = state_->Find<QPushButton>(control);
+  auto* button = state_->Find<QPushButton>(control, kButtons);
   if (button == nullptr) return;
   // Clicked at once, as by the mouse; the button's own shortcut would animate
   // the press and click a tenth of a second later.
@@ -450,22 +513,23 @@ void Toolkit::SetButtonShortcut(ControlId control, std::string_view keys) {
 }
 
 void Toolkit::FocusControl(ControlId control) {
-  if (QWidget* widget = ControlWidget(control)) widget->setFocus(Qt::OtherFocusReason);
+  if (auto* widget = state_->Find<QWidget>(control, kAnyKind))
+    widget->setFocus(Qt::OtherFocusReason);
 }
 
 void Toolkit::SetControlAccessibleName(ControlId control, std::string_view name) {
-  QWidget* widget = ControlWidget(control);
-  if (widget == nullptr) return;
+  const State::Control* found = state_->Named(control, kAnyKind);
+  if (found == nullptr) return;
+  QWidget* widget = found->widget;
   widget->setAccessibleName(ToQString(name));
   // On this desktop Qt speaks a drop-down list by its chosen entry and leaves
   // the name to a label beside it, which the lists do not have; the
   // description is spoken after the entry.
-  if (qobject_cast<QComboBox*>(widget) != nullptr)
-    widget->setAccessibleDescription(ToQString(name));
+  if (found->kind == ControlKind::kDropDownList) widget->setAccessibleDescription(ToQString(name));
 }
 
 void Toolkit::SetControlDescription(ControlId control, std::string_view description) {
-  QWidget* widget = ControlWidget(control);
+  QWidget* widget = state_->Find<QWidget>(control, kAnyKind);
   if (widget == nullptr) return;
   widget->setToolTip(ToQString(description));
   widget->setAccessibleDescription(ToQString(description));
@@ -473,7 +537,7 @@ void Toolkit::SetControlDescription(ControlId control, std::string_view descript
 
 void Toolkit::SetContextMenu(ControlId control, std::function<std::vector<std::string>()> entries,
                              std::function<void(int32_t index)> chosen) {
-  QWidget* widget = ControlWidget(control);
+  QWidget* widget = state_->Find<QWidget>(control, kAnyKind);
   if (widget == nullptr) return;
   auto open = [widget, entries = std::move(entries), chosen = std::move(chosen)](QPoint at) {
     auto* menu = new QMenu(widget);
@@ -497,7 +561,9 @@ void Toolkit::SetContextMenu(ControlId control, std::function<std::vector<std::s
 
 void Toolkit::DescribeTrackBarPosition(ControlId control,
                                        std::function<std::string(int32_t position)> words) {
-  if (auto* bar = dynamic_cast<TrackBar*>(ControlWidget(control))) bar->Describe(std::move(words));
+  if (auto* bar = state_->Find<TrackBar>(control, {ControlKind::kTrackBar})) {
+    bar->Describe(std::move(words));
+  }
 }
 
 bool Toolkit::LoadFont(FontId font, std::string_view face, int32_t points, bool bold) {
@@ -518,7 +584,7 @@ bool Toolkit::IsFontLoaded(FontId font) const { return state_->fonts.contains(fo
 
 void Toolkit::SetControlFont(ControlId control, FontId font) {
   auto found = state_->fonts.find(font);
-  QWidget* widget = ControlWidget(control);
+  auto* widget = state_->Find<QWidget>(control, kAnyKind);
   if (found != state_->fonts.end() && widget != nullptr) widget->setFont(found->second);
 }
 

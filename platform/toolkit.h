@@ -51,8 +51,10 @@ struct Colour {
 //   in the queue, and goes last.
 // - Between two events taken, what the system has ready is delivered first,
 //   so the windows repaint and timers tick however many events wait.
-// - Operations on a number that names nothing do nothing (getters answer ""
-//   or 0).
+// - Each control knows its kind from its creation. An operation on a number
+//   that names no control, or a control of a kind it does not take, is a
+//   mistake of the caller: a Debug build stops at it with an assertion, a
+//   Release build does nothing (getters answer "" or 0).
 // - Controls are created in the window opened last that is still open; their
 //   creation order is the order in which Tab moves the keyboard focus.
 //

@@ -1,6 +1,7 @@
 #include "rows/sound_rows.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -63,7 +64,7 @@ void SoundRows::ChooserChanged(int32_t row) {
 void SoundRows::PlayPressed(int32_t row) {
   const RowControls& controls = Row(row);
   // A playing row falls silent at once, before the new sound is generated.
-  if (row_playing_[row - 1]) audio_.FreeSlot(controls.slot);
+  if (row_playing_[IndexOfRow(row)]) audio_.FreeSlot(controls.slot);
   const SoundCatalogueEntry* entry = LoadChosenSound(row);
   if (entry == nullptr) {
     // Nothing to play: the row must not claim to be playing an empty slot.
@@ -72,13 +73,13 @@ void SoundRows::PlayPressed(int32_t row) {
   }
   audio_.PlaySlot(controls.slot, Looping::kForever, toolkit_.ControlState(controls.volume));
   audio_.SetSlotFrequency(controls.slot, SamplesPerSecondAt(toolkit_.ControlState(controls.rate)));
-  row_playing_[row - 1] = true;
-  playing_entry_[row - 1] = entry->text;
+  row_playing_[IndexOfRow(row)] = true;
+  playing_entry_[IndexOfRow(row)] = entry->text;
   toolkit_.SetButtonPicture(controls.play, pictures_.playing);
 }
 
 void SoundRows::StopPressed(int32_t row) {
-  if (row_playing_[row - 1]) audio_.FreeSlot(Row(row).slot);
+  if (row_playing_[IndexOfRow(row)]) audio_.FreeSlot(Row(row).slot);
   MarkStopped(row);
 }
 
@@ -96,7 +97,7 @@ bool SoundRows::AnyRowPlaying() const {
 
 void SoundRows::ScalePlayingVolumes(double share) {
   for (int32_t row = 1; row <= kRowCount; ++row) {
-    if (!row_playing_[row - 1]) continue;
+    if (!row_playing_[IndexOfRow(row)]) continue;
     const int32_t volume = toolkit_.ControlState(Row(row).volume);
     audio_.SetSlotVolume(Row(row).slot, static_cast<int32_t>(std::lround(volume * share)));
   }
@@ -112,8 +113,13 @@ const SoundCatalogueEntry* SoundRows::LoadChosenSound(int32_t row) {
   return audio_.LoadSlot(Row(row).slot, sound->Image()) ? entry : nullptr;
 }
 
+bool SoundRows::RowPlaying(int32_t row) const {
+  assert(IsRowNumber(row) && "rows are numbered 1 to kRowCount");
+  return IsRowNumber(row) && row_playing_[IndexOfRow(row)];
+}
+
 void SoundRows::MarkStopped(int32_t row) {
-  row_playing_[row - 1] = false;
+  row_playing_[IndexOfRow(row)] = false;
   toolkit_.SetButtonPicture(Row(row).play, pictures_.play);
 }
 

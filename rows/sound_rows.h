@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <memory_resource>
 #include <span>
@@ -28,6 +30,12 @@ struct RowControls {
   SlotId slot;
 };
 
+// Where a PLAY press obtains its SoundBuffer: the heap, which hands the same
+// pages back press after press, where a block mapped afresh would have the
+// system clear its pages every time. The generation benchmarks take their
+// blocks from here too, as a PLAY press does.
+inline std::pmr::memory_resource* PlayMemory() { return std::pmr::new_delete_resource(); }
+
 // The pictures a PLAY button shows: one while its row is stopped, one while
 // it plays.
 struct PlayPictures {
@@ -44,7 +52,7 @@ class SoundRows {
   // where each PLAY obtains its SoundBuffer.
   SoundRows(Toolkit& toolkit, AudioOutput& audio, NoiseSource& noise,
             std::span<const RowControls, kRowCount> rows, PlayPictures pictures,
-            std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
+            std::pmr::memory_resource* memory = PlayMemory());
 
   // Runs the handler of the row control `control` and answers true; answers
   // false for any control that belongs to no row. The kind of gesture is
@@ -62,11 +70,13 @@ class SoundRows {
   void RateMoved(int32_t row);
   void VolumeMoved(int32_t row);
 
-  bool RowPlaying(int32_t row) const { return row_playing_[row - 1]; }
+  // Whether row 1..kRowCount plays. Any other number names no row: a Debug
+  // build stops at it, a Release build answers false.
+  bool RowPlaying(int32_t row) const;
   // The catalogue entry a playing row's sound was made from, which its
   // chooser may no longer show; empty for a stopped row.
   std::string_view PlayingEntry(int32_t row) const {
-    return row_playing_[row - 1] ? playing_entry_[row - 1] : std::string_view();
+    return RowPlaying(row) ? playing_entry_[IndexOfRow(row)] : std::string_view();
   }
   bool AnyRowPlaying() const;
 
@@ -81,8 +91,15 @@ class SoundRows {
   // refused it.
   const SoundCatalogueEntry* LoadChosenSound(int32_t row);
   void MarkStopped(int32_t row);
+  // Where row 1..kRowCount sits in the rows' arrays. Any other number is the
+  // caller's mistake, which a Debug build stops at.
+  static bool IsRowNumber(int32_t row) { return row >= 1 && row <= kRowCount; }
+  static size_t IndexOfRow(int32_t row) {
+    assert(IsRowNumber(row) && "rows are numbered 1 to kRowCount");
+    return static_cast<size_t>(row - 1);
+  }
   // The controls of row 1..kRowCount.
-  const RowControls& Row(int32_t row) const { return rows_[row - 1]; }
+  const RowControls& Row(int32_t row) const { return rows_[IndexOfRow(row)]; }
 
   Toolkit& toolkit_;
   AudioOutput& audio_;

@@ -20,7 +20,7 @@ inline constexpr int kBlockDraws = 256 * DrawLanes::kLanes;
 
 // The engines' outputs, left unmade until a cursor first asks for one.
 struct DrawBlock {
-  DrawBlock(uint32_t seed, uint64_t first_stream) : lanes(seed, first_stream) {}
+  DrawBlock(uint32_t seed, int first_engine) : lanes(seed, first_engine) {}
 
   DrawLanes lanes;
   std::array<uint32_t, kBlockDraws> values;
@@ -29,17 +29,12 @@ struct DrawBlock {
 // Two kinds of bounded draws, in two blocks side by side, for draws that are
 // taken one of each at a time.
 struct PairedDrawBlock {
-  PairedDrawBlock(uint32_t seed, uint64_t first_streams, uint64_t second_streams)
-      : first_lanes(seed, first_streams), second_lanes(seed, second_streams) {}
+  PairedDrawBlock(uint32_t seed, int first_engines, int second_engines)
+      : first_lanes(seed, first_engines), second_lanes(seed, second_engines) {}
 
   DrawLanes first_lanes;
   DrawLanes second_lanes;
   std::array<int32_t, 2 * kBlockDraws> values;  // the first kind's, then the second's
-};
-
-struct Bounds {
-  int32_t low;
-  int32_t high;
 };
 
 // One of each kind at a time, each kind between bounds fixed when it is made:
@@ -62,8 +57,12 @@ class PairedBlockDraws {
     return {at[0], at[kBlockDraws]};
   }
 
+  // How many of each kind Next has handed out.
+  int64_t Taken() const { return made_ - (end_ - next_); }
+
  private:
   void Fill() {
+    made_ += kBlockDraws;
     next_ = end_ - kBlockDraws;
     block_->first_lanes.FillUniform(std::span(next_, kBlockDraws), first_.low, first_.high);
     block_->second_lanes.FillUniform(std::span(end_, kBlockDraws), second_.low, second_.high);
@@ -75,6 +74,7 @@ class PairedBlockDraws {
   int32_t* end_;
   Bounds first_;
   Bounds second_;
+  int64_t made_ = 0;  // of each kind
 };
 
 // The engines' 32-bit outputs, for draws whose bounds change from one to the
@@ -92,16 +92,21 @@ class RawBlockDraws {
   // The next output, as an engine gives it.
   uint32_t operator()() {
     if (next_ == end_) [[unlikely]] {
+      made_ += kBlockDraws;
       next_ = end_ - kBlockDraws;
       lanes_->FillRaw(std::span(next_, kBlockDraws));
     }
     return *next_++;
   }
 
+  // How many outputs have been handed out.
+  int64_t Taken() const { return made_ - (end_ - next_); }
+
  private:
   DrawLanes* lanes_;
   uint32_t* next_;
   uint32_t* end_;
+  int64_t made_ = 0;
 };
 
 }  // namespace lullbrook

@@ -17,8 +17,18 @@ bool ProcessorOffers(LaneInstructions instructions);
 // The vector code that makes rows of draws, one set per instruction set.
 struct LaneKernels;
 
-// Thirty-two PCG32 engines of one seed, on consecutive streams, drawn in turn:
-// value i of a fill comes from engine i mod 32. No draw waits on the one
+// Where engine number `engine` of `seed` starts: its state and its stream,
+// outputs 2e + 1 and 2e + 2 of a SplitMix64 sequence started at the seed. A
+// seed's engines thus start at unrelated states on unrelated streams, and no
+// engine's outputs follow from another's, whatever the seed.
+struct EngineStart {
+  uint64_t state;
+  uint64_t stream;
+};
+EngineStart EngineStartOf(uint32_t seed, int engine);
+
+// Thirty-two PCG32 engines of one seed, each started by EngineStartOf, drawn
+// in turn: value i of a fill comes from engine i mod 32. No draw waits on the one
 // before it, so a whole row of draws is made at once with vector instructions
 // where the processor has them, and the values are the same either way. Each
 // engine's values are its own outputs in order, bounded as RandomSource
@@ -27,8 +37,8 @@ class DrawLanes {
  public:
   static constexpr int kLanes = 32;
 
-  // Engine k draws from stream `first_stream + k` of `seed`.
-  DrawLanes(uint32_t seed, uint64_t first_stream,
+  // Lane k is engine `first_engine + k` of `seed`.
+  DrawLanes(uint32_t seed, int first_engine,
             LaneInstructions instructions = LaneInstructions::kBest);
 
   // Fills `values`, a multiple of kLanes long, with uniform integers from

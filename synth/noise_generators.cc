@@ -4,21 +4,25 @@
 
 namespace lullbrook {
 
-// Each kind of draw has its own 32 streams of the seed.
-constexpr uint64_t kDriftStreams = 0;
-constexpr uint64_t kStepStreams = DrawLanes::kLanes;
-constexpr uint64_t kMarginStreams = 2 * DrawLanes::kLanes;
-
 int32_t GenerateBrownNoise(uint8_t* buffer, double damping, RandomSource& random,
                            ElapsedClock& clock) {
-  const auto seed = static_cast<uint32_t>(clock.ReadMilliseconds());
+  return GenerateSeededBrownNoise(buffer, damping, static_cast<uint32_t>(clock.ReadMilliseconds()),
+                                  random);
+}
+
+int32_t GenerateSeededBrownNoise(uint8_t* buffer, double damping, uint32_t seed,
+                                 RandomSource& random) {
   random.Seed(seed);
-  DrawBlock drift(seed, kDriftStreams);
-  PairedDrawBlock attempts(seed, kStepStreams, kMarginStreams);
+  const BrownWalkDraws& plan = kBrownWalkDraws;
+  DrawBlock drift(seed, plan.drift_first_engine);
+  PairedDrawBlock attempts(seed, plan.step.first_engine, plan.margin.first_engine);
   using Draws = WalkDraws<RawBlockDraws, PairedBlockDraws>;
-  return WalkBrownNoise(
-      buffer, damping,
-      Draws{RawBlockDraws(drift), PairedBlockDraws(attempts, {0, 2000}, {0, 200})});
+  const auto end =
+      WalkBrownNoise(buffer, damping,
+                     Draws{RawBlockDraws(drift),
+                           PairedBlockDraws(attempts, plan.step.bounds, plan.margin.bounds)});
+  random.Skip(end.draws.drift.Taken() + 2 * end.draws.attempt.Taken());
+  return end.sample_count;
 }
 
 }  // namespace lullbrook

@@ -10,6 +10,7 @@
 #include "synth/exact_arithmetic.h"
 #include "synth/random_source.h"
 #include "synth/sound_buffer.h"
+#include "synth/walk_draws.h"
 #include "synth/wav_writer.h"
 
 // The noise generators take their random source as a template parameter so
@@ -74,9 +75,6 @@ inline int32_t DampStep(int32_t draw, double damping) {
   return RoundToEven(draw - kept);
 }
 
-// The drift draw is at most the spread, and the spread at most this.
-inline constexpr int32_t kLargestSpread = 3000;
-
 // DampStep of every drift draw a walk can make, worked out once per
 // generation. Looking the kept part up is the same arithmetic done ahead: it
 // spares each of the walk's millions of attempts a chain of two conversions
@@ -97,31 +95,11 @@ class DampedDraws {
   std::array<int16_t, kLargestSpread + 1> kept_;
 };
 
-// The two draws each attempt of a brown-noise walk makes after its drift,
-// the +-1000 step (0..2000) and the margin (0..200), taken from one source in
-// that order.
-template <typename Random>
-class StepAndMarginFrom {
- public:
-  explicit StepAndMarginFrom(Random& random) : random_(random) {}
-
-  std::pair<int32_t, int32_t> Next() {
-    const int32_t step = random_.UniformInt(0, 2000);
-    return {step, random_.UniformInt(0, 200)};
-  }
-
- private:
-  Random& random_;
-};
-
-// The draws of a brown-noise walk by what they are for: the drift and the
-// spreads, from a source offering UniformInt, and the step and margin of
-// every attempt, from one offering Next() as StepAndMarginFrom does. Each
-// gives its draws in the walk's order; one source may serve both.
+// Where a walk ended: the samples it stored, and its draws as it left them.
 template <typename Drift, typename Attempt>
-struct WalkDraws {
-  Drift drift;
-  Attempt attempt;
+struct WalkEnd {
+  int32_t sample_count;
+  WalkDraws<Drift, Attempt> draws;
 };
 
 // A bounded random walk that swings between +14,000 and -14,000, with a soft
@@ -129,20 +107,22 @@ struct WalkDraws {
 // limit. Should the walk not land on 0 before the block is full, the noise
 // ends there instead of writing past it.
 template <typename Drift, typename Attempt>
-int32_t WalkBrownNoise(uint8_t* buffer, double damping, WalkDraws<Drift, Attempt> draws) {
+WalkEnd<Drift, Attempt> WalkBrownNoise(uint8_t* buffer, double damping,
+                                       WalkDraws<Drift, Attempt> draws) {
   const DampedDraws damped(damping);
   std::ptrdiff_t n = 0;  // pointer-sized: it places every store
   int32_t level = 0;
   int32_t direction = 1;  // 1 while the walk swings up, -1 while it swings down
-  int32_t spread = draws.drift.UniformInt(700, 1600);
+  const BrownWalkDraws& plan = kBrownWalkDraws;
+  int32_t spread = draws.drift.UniformInt(plan.first_spread.low, plan.first_spread.high);
   while (true) {
     int32_t step = damped[draws.drift.UniformInt(0, spread)];
     if (level + step > 14000) {
       direction = -1;
-      spread = draws.drift.UniformInt(1500, kLargestSpread);
+      spread = draws.drift.UniformInt(plan.later_spread.low, plan.later_spread.high);
     }
     if (level + step < -14000) {
-      spread = draws.drift.UniformInt(1500, kLargestSpread);
+      spread = draws.drift.UniformInt(plan.later_spread.low, plan.later_spread.high);
       direction = 1;
     }
     const auto [step_draw, margin] = draws.attempt.Next();
@@ -153,7 +133,9 @@ int32_t WalkBrownNoise(uint8_t* buffer, double damping, WalkDraws<Drift, Attempt
       StoreSample(buffer, n++, level);
       // The block ends after the limit, so one test covers both ends.
       if (n > kBrownNoiseLimit) [[unlikely]] {
-        if (level == 0 || n == SoundBuffer::kSampleCapacity) return static_cast<int32_t>(n);
+        if (level == 0 || n == SoundBuffer::kSampleCapacity) {
+          return {static_cast<int32_t>(n), draws};
+        }
       }
     }
   }
@@ -166,15 +148,23 @@ template <typename Random>
 int32_t GenerateBrownNoise(uint8_t* buffer, double damping, Random& random, ElapsedClock& clock) {
   random.Seed(static_cast<uint32_t>(clock.ReadMilliseconds()));
   return WalkBrownNoise(
-      buffer, damping,
-      WalkDraws<Random&, StepAndMarginFrom<Random>>{random, StepAndMarginFrom(random)});
+             buffer, damping,
+             WalkDraws<Random&, StepAndMarginFrom<Random>>{random, StepAndMarginFrom(random)})
+      .sample_count;
 }
 
-// The program's own source is seeded the same way, but the walk takes its
-// drift, step and margin draws from three sets of PCG32 engines of that seed,
-// a block at a time, which is what lets them be made in rows. The source
-// itself then goes on from the seed for the white and brownish noise.
+// The program's own source is seeded the same way, and the walk drawn as
+// GenerateSeededBrownNoise draws it.
 int32_t GenerateBrownNoise(uint8_t* buffer, double damping, RandomSource& random,
                            ElapsedClock& clock);
+
+// Seeds `random` with `seed`, but takes the walk's drift, step and margin
+// draws from three sets of PCG32 engines of that seed (kBrownWalkDraws), a
+// block at a time, which is what lets them be made in rows. `random` then
+// skips one output for each draw the walk took (each drift output, and a step
+// and a margin per attempt), so that a white or brownish noise after it goes
+// on where the walk's draws would have left it, had they come from `random`.
+int32_t GenerateSeededBrownNoise(uint8_t* buffer, double damping, uint32_t seed,
+                                 RandomSource& random);
 
 }  // namespace lullbrook

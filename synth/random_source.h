@@ -24,6 +24,12 @@ inline uint32_t RangeOf(int32_t low, int32_t high) {
   return static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u;
 }
 
+// The bounds of a uniform draw, both included.
+struct Bounds {
+  int32_t low;
+  int32_t high;
+};
+
 // The random source shared by every noise generator: a PCG engine with an
 // unbiased bounded draw. Unseeded it starts from a value that differs per run;
 // the brown noise seeds it from the elapsed-milliseconds clock.
@@ -33,6 +39,9 @@ class RandomSource {
   explicit RandomSource(uint32_t seed) { Seed(seed); }
 
   void Seed(uint32_t seed) { engine_.seed(seed); }
+  // Moves on past `outputs` of the engine's outputs, as that many draws
+  // without rejections would, in a few dozen steps.
+  void Skip(uint64_t outputs) { engine_.advance(outputs); }
 
   // A uniform integer from `low` to `high`, both included.
   int32_t UniformInt(int32_t low, int32_t high) {

@@ -4,10 +4,14 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <optional>
+#include <random>
 #include <variant>
 
 namespace lullbrook {
@@ -53,15 +57,19 @@ int TakeOverModeAndOwner(int descriptor, const struct stat* replaced) {
   return fchmod(descriptor, replaced->st_mode & 07777) == 0 ? 0 : errno;
 }
 
-// Holds back the signals that end a program from the keyboard or the
-// session while it lives, so that an interrupted write cannot leave its
-// temporary file behind: the signal takes effect once it is gone.
+// Holds back, while it lives, the signals that end a program from the
+// keyboard, the session, a timer or another program, so that a render they
+// interrupt cannot leave a file at a temporary name: the signal takes effect
+// once it is gone.
 class DeferredInterrupts {
  public:
   DeferredInterrupts() {
     sigset_t interrupts;
     sigemptyset(&interrupts);
-    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&interrupts, signal);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                             SIGPROF, SIGXCPU, SIGPIPE}) {
+      sigaddset(&interrupts, signal);
+    }
     sigprocmask(SIG_BLOCK, &interrupts, &before_);
   }
   ~DeferredInterrupts() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -83,24 +91,115 @@ int ReserveSpace(int descriptor, size_t size) {
   return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? errno : 0;
 }
 
-// Writes a new file beside `target` and renames it over `target`.
-int WriteBeside(const std::string& target, std::span<const uint8_t> bytes,
-                const struct stat* replaced) {
-  const DeferredInterrupts deferred;
-  // A short fixed stem, so that a target name of any allowed length works.
-  std::string temporary = FolderOf(target) + ".lullbrook-render-XXXXXX";
-  // Created new (O_EXCL) under a random name: nothing already there is
-  // followed or reused.
-  const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) return errno;
-  int error = ReserveSpace(descriptor, bytes.size());
-  if (error == 0) error = WriteAll(descriptor, bytes);
-  if (error == 0) error = TakeOverModeAndOwner(descriptor, replaced);
-  if (close(descriptor) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) unlink(temporary.c_str());
-  return error;
+// Gives `descriptor` every extended attribute of the file `from`, POSIX ACLs
+// (system.posix_acl_access) among them.
+int CopyExtendedAttributes(const std::string& from, int descriptor) {
+  const ssize_t size = listxattr(from.c_str(), nullptr, 0);
+  if (size <= 0) return size == 0 || errno == ENOTSUP ? 0 : errno;
+  std::string names(static_cast<size_t>(size), '\0');
+  const ssize_t listed = listxattr(from.c_str(), names.data(), names.size());
+  if (listed < 0) return errno;
+  for (size_t at = 0; at < static_cast<size_t>(listed); at += strlen(names.data() + at) + 1) {
+    const char* name = names.data() + at;
+    const ssize_t length = getxattr(from.c_str(), name, nullptr, 0);
+    if (length < 0) return errno;
+    std::string value(static_cast<size_t>(length), '\0');
+    const ssize_t read = getxattr(from.c_str(), name, value.data(), value.size());
+    if (read < 0) return errno;
+    if (fsetxattr(descriptor, name, value.data(), static_cast<size_t>(read), 0) != 0) return errno;
+  }
+  return 0;
 }
+
+// A name in `folder` no file is likely to have.
+std::string TemporaryName(const std::string& folder) {
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  std::string name = folder + ".lullbrook-render-";
+  for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  return name;
+}
+
+// A new file for the sound, given its name only once it is complete.
+// Where the file system can make a file without a name (O_TMPFILE), it has
+// none until then, so a render that ends before leaves nothing. Elsewhere it
+// is made at a temporary name, with interrupts held back while that name
+// exists.
+class NewFile {
+ public:
+  explicit NewFile(const std::string& folder) : folder_(folder) {
+    descriptor_ =
+        open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (descriptor_ >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) {
+      error_ = descriptor_ < 0 ? errno : 0;
+      return;
+    }
+    deferred_.emplace();
+    // Created new (O_EXCL) under a random name: nothing already there is
+    // followed or reused.
+    temporary_ = folder + ".lullbrook-render-XXXXXX";
+    descriptor_ = mkostemp(temporary_.data(), O_CLOEXEC);
+    if (descriptor_ < 0) temporary_.clear();
+    error_ = descriptor_ < 0 ? errno : 0;
+  }
+  ~NewFile() {
+    if (descriptor_ >= 0) close(descriptor_);
+    if (!temporary_.empty()) unlink(temporary_.c_str());
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // 0, or the errno value of the failure to make the file.
+  int error() const { return error_; }
+  int descriptor() const { return descriptor_; }
+
+  // Gives the complete file the name `target`, replacing any file there.
+  int NameAs(const std::string& target) {
+    const DeferredInterrupts deferred;
+    if (temporary_.empty()) {
+      // Straight to the target when nothing is there: nothing in between.
+      const int error = LinkAs(target);
+      if (error != EEXIST) return error;
+      if (const int linked = LinkAtTemporaryName(); linked != 0) return linked;
+    }
+    if (rename(temporary_.c_str(), target.c_str()) != 0) return errno;
+    temporary_.clear();
+    return 0;
+  }
+
+  // Closes the named file; 0 or the errno value of a late write error.
+  int Close() {
+    const int closed = close(descriptor_);
+    descriptor_ = -1;
+    return closed == 0 ? 0 : errno;
+  }
+
+ private:
+  // Links the unnamed file at `name`: through /proc, or where that is not
+  // mounted, by its descriptor (which needs privilege).
+  int LinkAs(const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != ENOENT) return errno;
+    return linkat(descriptor_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+  }
+
+  int LinkAtTemporaryName() {
+    for (int tries = 0; tries < 100; ++tries) {
+      const std::string name = TemporaryName(folder_);
+      const int error = LinkAs(name);
+      if (error == 0) temporary_ = name;
+      if (error != EEXIST) return error;
+    }
+    return EEXIST;
+  }
+
+  std::string folder_;
+  std::optional<DeferredInterrupts> deferred_;  // while a temporary name exists from the start
+  int descriptor_ = -1;
+  int error_ = 0;
+  std::string temporary_;  // the file's name while it has a temporary one
+};
 
 int WriteInPlace(const std::string& path, std::span<const uint8_t> bytes, int flags) {
   const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags);
@@ -110,20 +209,52 @@ int WriteInPlace(const std::string& path, std::span<const uint8_t> bytes, int fl
   return error;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// Whether a failure to replace a file by a renamed new one means that
+// renaming cannot work there, while writing the file in place still can: a
+// folder the user may not write, a sticky folder and a file of another user,
+// a file mounted over another name, an attribute the user may not give.
+bool RenameCannotWork(int error) {
+  return error == EACCES || error == EPERM || error == EBUSY || error == EXDEV;
+}
+
+// Writes `bytes` as a new file named `target` once complete. When it replaces
+// `replaced`, it takes over that file's mode, owner (for root) and extended
+// attributes.
+int WriteNewFile(const std::string& target, std::span<const uint8_t> bytes,
+                 const struct stat* replaced) {
+  NewFile file(FolderOf(target));
+  if (file.error() != 0) return file.error();
+  int error = ReserveSpace(file.descriptor(), bytes.size());
+  if (error == 0) error = WriteAll(file.descriptor(), bytes);
+  if (error == 0) error = TakeOverModeAndOwner(file.descriptor(), replaced);
+  if (error == 0 && replaced != nullptr) error = CopyExtendedAttributes(target, file.descriptor());
+  if (error == 0) error = file.NameAs(target);
+  if (error == 0) error = file.Close();
+  return error;
+}
+
+// Replaces the regular file `target`, found as `status`: by a new file
+// renamed over it, or in place where that cannot work.
+int ReplaceFile(const std::string& target, std::span<const uint8_t> bytes,
+                const struct stat& status) {
+  // A file of several names is written in place, so that every name gives
+  // the new sound, as with the shell's >.
+  if (status.st_nlink > 1) return WriteInPlace(target, bytes, O_TRUNC);
+  const int error = WriteNewFile(target, bytes, &status);
+  return RenameCannotWork(error) ? WriteInPlace(target, bytes, O_TRUNC) : error;
 }
 
 // Replaces the regular file that `path` names, if the user may write it.
-int ReplaceRegularFile(const std::string& path, std::span<const uint8_t> bytes,
-                       const struct stat& status) {
+int ReplaceRegularFile(const std::string& path, std::span<const uint8_t> bytes) {
   if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
   const std::variant<std::string, int> followed = FollowLinks(path);
   if (const int* error = std::get_if<int>(&followed)) return *error;
   const std::string& target = std::get<std::string>(followed);
+  // Whatever regular file the name holds now, even one another render put
+  // there since, is replaced.
   struct stat found;
-  if (stat(target.c_str(), &found) == 0 && SameFile(found, status)) {
-    return WriteBeside(target, bytes, &status);
+  if (lstat(target.c_str(), &found) == 0 && S_ISREG(found.st_mode)) {
+    return ReplaceFile(target, bytes, found);
   }
   // A link only the kernel can follow, such as /dev/stdout to a file the
   // shell opened: the file has no name to rename onto, so it is written
@@ -149,7 +280,7 @@ int WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
     if (S_ISDIR(status.st_mode)) return EISDIR;
     // Opened by the path, so that the kernel follows every link itself.
     if (!S_ISREG(status.st_mode)) return WriteInPlace(path, bytes, 0);
-    return ReplaceRegularFile(path, bytes, status);
+    return ReplaceRegularFile(path, bytes);
   }
   if (errno != ENOENT) return errno;
   // Absent, or a link to a name that is absent: the file is made there.
@@ -158,7 +289,7 @@ int WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
   const std::string& target = std::get<std::string>(followed);
   // "name/" asks for a folder, which this never makes.
   if (target.ends_with('/')) return EISDIR;
-  return WriteBeside(target, bytes, nullptr);
+  return WriteNewFile(target, bytes, nullptr);
 }
 
 }  // namespace lullbrook

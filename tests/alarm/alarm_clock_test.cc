@@ -42,7 +42,7 @@ TimeOfDay At(const std::string& text) {
 // The whole program started on a clock the test sets and on the real mixer
 // rendering into memory; events reach the alarm through the program's own
 // routing.
-class AlarmTest : public ::testing::Test {
+class AlarmTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(program_.StartUp());
@@ -104,7 +104,7 @@ class AlarmTest : public ::testing::Test {
     const auto frames = static_cast<size_t>(seconds * kRate);
     std::vector<int16_t> stereo(frames * 2);
     audio_->RenderInto(stereo);
-    return testing::ChannelOf(stereo, 0);
+    return test_support::ChannelOf(stereo, 0);
   }
 
   // The beep: a 350 Hz tone of a quarter second, then an eighth of a second
@@ -384,7 +384,7 @@ TEST_F(AlarmTest, AlarmRingsOnTimeWhileTheWhiteNoiseWarningIsUp) {
   QElapsedTimer waited;
   waited.start();
   // Answered only once the alarm has rung behind it, or after a long wait.
-  testing::MessageBoxWatcher watcher([&](QMessageBox& box) {
+  test_support::MessageBoxWatcher watcher([&](QMessageBox& box) {
     clock_.Set(At("06:30:01"));
     seen.modal = box.isModal() && QApplication::activeModalWidget() == &box;
     seen.clock_behind = toolkit_.ControlText(kClockText);

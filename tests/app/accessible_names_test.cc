@@ -47,7 +47,7 @@ size_t CountControlsWithNamesOfTheirOwn(QWidget* window) {
   return controls.size();
 }
 
-class AccessibleNamesTest : public ::testing::Test {
+class AccessibleNamesTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(program_.StartUp());

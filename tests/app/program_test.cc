@@ -27,9 +27,9 @@
 namespace lullbrook {
 namespace {
 
-using testing::AmplitudeAt;
-using testing::FrequencyOf;
-using testing::PeakOf;
+using test_support::AmplitudeAt;
+using test_support::FrequencyOf;
+using test_support::PeakOf;
 
 constexpr int32_t kRate = 44100;
 // The mixer dithers its 16-bit output, so silence is a whisper of a bit or two.
@@ -67,10 +67,10 @@ class MessageBoxAnswerer {
 
  private:
   std::vector<Seen> seen_;
-  testing::MessageBoxWatcher watcher_;
+  test_support::MessageBoxWatcher watcher_;
 };
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public testing::Test {
  protected:
   void SetUp() override {
     program_ = std::make_unique<Program>(
@@ -121,7 +121,7 @@ class ProgramTest : public ::testing::Test {
     program_->audio()->RenderInto(settle);
     std::vector<int16_t> frames(2 * static_cast<size_t>(seconds * kRate));
     program_->audio()->RenderInto(frames);
-    return testing::ChannelOf(frames, 0);
+    return test_support::ChannelOf(frames, 0);
   }
 
   bool ShowsPicture(ControlId button, PictureName picture) {
@@ -505,14 +505,14 @@ TEST(ProgramWithoutSoundTest, ShowsTheErrorOverTheFullWindowAndEndsWithCodeZero)
                             .open_address = [](std::string_view) {}});
   QString title, text;
   bool window_behind = false;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    title = box->windowTitle();
-    text = box->text();
+  // Noted here and checked after the run, so a box that never comes fails
+  // the test instead of hanging it.
+  const test_support::MessageBoxWatcher watcher([&](QMessageBox& box) {
+    title = box.windowTitle();
+    text = box.text();
     window_behind = toolkit.WindowWidget(kMainWindow)->isVisible() &&
                     toolkit.ControlWidget(kTermsNotice) != nullptr;
-    box->button(QMessageBox::Ok)->click();
+    box.button(QMessageBox::Ok)->click();
   });
   EXPECT_EQ(program.Run(), 0);
   EXPECT_EQ(title, "Error");

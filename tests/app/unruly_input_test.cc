@@ -70,10 +70,10 @@ class EscapeAnswerer {
 
  private:
   int answered_ = 0;
-  testing::MessageBoxWatcher watcher_;
+  test_support::MessageBoxWatcher watcher_;
 };
 
-class UnrulyInputTest : public ::testing::Test {
+class UnrulyInputTest : public testing::Test {
  protected:
   void SetUp() override {
     // Noon: the alarm, if a key enables it for 06:30, waits for midnight.
@@ -161,7 +161,7 @@ class UnrulyInputTest : public ::testing::Test {
     }
     EXPECT_FALSE(program_->audio()->IsSlotLoaded(kAlarmSound)) << "it is noon; nothing rings";
     if (!any_playing) {
-      EXPECT_LE(testing::PeakOf(Render(0.05)), kSilencePeak);
+      EXPECT_LE(test_support::PeakOf(Render(0.05)), kSilencePeak);
     }
   }
 
@@ -169,7 +169,7 @@ class UnrulyInputTest : public ::testing::Test {
   std::vector<int16_t> Render(double seconds) {
     std::vector<int16_t> frames(2 * static_cast<size_t>(seconds * kRate));
     program_->audio()->RenderInto(frames);
-    return testing::ChannelOf(frames, 0);
+    return test_support::ChannelOf(frames, 0);
   }
 
   QImage FaceOf(ControlId button) {

@@ -17,13 +17,13 @@
 namespace lullbrook {
 namespace {
 
-using testing::AmplitudeAt;
-using testing::FrequencyOf;
-using testing::LargestStepOf;
-using testing::MonoImage;
-using testing::PeakOf;
-using testing::SineSamples;
-using testing::StereoImage;
+using test_support::AmplitudeAt;
+using test_support::FrequencyOf;
+using test_support::LargestStepOf;
+using test_support::MonoImage;
+using test_support::PeakOf;
+using test_support::SineSamples;
+using test_support::StereoImage;
 
 constexpr int32_t kRate = 44100;
 // A changed gain glides over the render block that follows the change (over
@@ -41,20 +41,20 @@ void PrintTo(const VolumeCase& c, std::ostream* os) {
   *os << "volume " << c.volume << " is " << c.gain << " hundredths of a decibel";
 }
 
-class VolumeGainTest : public ::testing::TestWithParam<VolumeCase> {};
+class VolumeGainTest : public testing::TestWithParam<VolumeCase> {};
 
 TEST_P(VolumeGainTest, FollowsTheCurveInHundredthsOfADecibel) {
   EXPECT_EQ(VolumeGain(GetParam().volume), GetParam().gain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Curve, VolumeGainTest,
-                         ::testing::Values(VolumeCase{0, -10000}, VolumeCase{1, -4000},
-                                           VolumeCase{2, -3398}, VolumeCase{10, -2000},
-                                           VolumeCase{25, -1205}, VolumeCase{50, -603},
-                                           VolumeCase{75, -250}, VolumeCase{90, -92},
-                                           VolumeCase{99, -9}, VolumeCase{100, 0},
-                                           VolumeCase{-1, -10000}, VolumeCase{INT32_MIN, -10000},
-                                           VolumeCase{101, 0}, VolumeCase{INT32_MAX, 0}),
+                         testing::Values(VolumeCase{0, -10000}, VolumeCase{1, -4000},
+                                         VolumeCase{2, -3398}, VolumeCase{10, -2000},
+                                         VolumeCase{25, -1205}, VolumeCase{50, -603},
+                                         VolumeCase{75, -250}, VolumeCase{90, -92},
+                                         VolumeCase{99, -9}, VolumeCase{100, 0},
+                                         VolumeCase{-1, -10000}, VolumeCase{INT32_MIN, -10000},
+                                         VolumeCase{101, 0}, VolumeCase{INT32_MAX, 0}),
                          [](const auto& info) {
                            const int64_t volume = info.param.volume;
                            return (volume < 0 ? "VolumeMinus" : "Volume") +
@@ -68,14 +68,14 @@ struct Rendered {
 };
 
 // The real OpenAL Soft mixer, rendering into memory.
-class LoopbackTest : public ::testing::Test {
+class LoopbackTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(output_, nullptr); }
 
   Rendered Render(int32_t frames) {
     std::vector<int16_t> stereo(2 * static_cast<size_t>(frames));
     output_->RenderInto(stereo);
-    return {testing::ChannelOf(stereo, 0), testing::ChannelOf(stereo, 1)};
+    return {test_support::ChannelOf(stereo, 0), test_support::ChannelOf(stereo, 1)};
   }
 
   // Lets a change take effect, then renders what follows it.
@@ -133,7 +133,7 @@ double DecibelsBetween(double level, double reference) {
   return 20.0 * std::log10(level / reference);
 }
 
-class VolumeLevelTest : public LoopbackTest, public ::testing::WithParamInterface<int32_t> {};
+class VolumeLevelTest : public LoopbackTest, public testing::WithParamInterface<int32_t> {};
 
 TEST_P(VolumeLevelTest, PlaySlotAndSetSlotVolumeScaleByTheCurve) {
   const int32_t volume = GetParam();
@@ -148,7 +148,7 @@ TEST_P(VolumeLevelTest, PlaySlotAndSetSlotVolumeScaleByTheCurve) {
   EXPECT_NEAR(DecibelsBetween(PeakOf(RenderSettled(kRate / 10).left), 30000), expected_db, 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Volumes, VolumeLevelTest, ::testing::Values(1, 10, 50, 90, 99, 100),
+INSTANTIATE_TEST_SUITE_P(Volumes, VolumeLevelTest, testing::Values(1, 10, 50, 90, 99, 100),
                          [](const auto& info) { return "Volume" + std::to_string(info.param); });
 
 TEST_F(LoopbackTest, VolumeZeroIsSilentAndVolumeOneIsNot) {
@@ -208,7 +208,7 @@ void PrintTo(const RateCase& c, std::ostream* os) {
       << " frames";
 }
 
-class PlaybackRateTest : public LoopbackTest, public ::testing::WithParamInterface<RateCase> {};
+class PlaybackRateTest : public LoopbackTest, public testing::WithParamInterface<RateCase> {};
 
 // OpenAL Soft steps through a sound in 1/4096ths of a sample per mixed frame,
 // rounded to the nearest, so at 44100 frames per second a rate comes out up
@@ -225,12 +225,12 @@ TEST_P(PlaybackRateTest, ConsumesSamplesAtTheGivenRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, PlaybackRateTest,
-                         ::testing::Values(RateCase{100, 2 * kRate, 3.2},
-                                           RateCase{200, 2 * kRate, 2.5},
-                                           RateCase{4400, kRate, 0.25}, RateCase{4410, kRate, 0.25},
-                                           RateCase{44100, kRate / 2, 0.01},
-                                           RateCase{88200, kRate / 4, 0.01},
-                                           RateCase{100000, kRate / 4, 0.25}),
+                         testing::Values(RateCase{100, 2 * kRate, 3.2},
+                                         RateCase{200, 2 * kRate, 2.5}, RateCase{4400, kRate, 0.25},
+                                         RateCase{4410, kRate, 0.25},
+                                         RateCase{44100, kRate / 2, 0.01},
+                                         RateCase{88200, kRate / 4, 0.01},
+                                         RateCase{100000, kRate / 4, 0.25}),
                          [](const auto& info) { return "Rate" + std::to_string(info.param.rate); });
 
 TEST_F(LoopbackTest, PlaySlotStartsOverFromTheFirstSample) {

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   const double seconds = static_cast<double>(loud.size()) / kRate;
   const std::vector<lullbrook::ZeroRun> dropouts = lullbrook::ZeroRunsInside(loud, kRate);
   const lullbrook::HeardTone tone = lullbrook::ListenToTone(loud, kRate, frequency, dropouts);
-  const int32_t loud_peak = lullbrook::testing::PeakOf(loud);
+  const int32_t loud_peak = lullbrook::test_support::PeakOf(loud);
   std::printf(
       "find_tone: %.2f s recorded, %.2f s loud, %zu dropouts; %.2f Hz, peak %d, %.0f at %.0f Hz\n",
       static_cast<double>(recording.size()) / kRate, seconds, dropouts.size(), tone.hz, loud_peak,

@@ -26,7 +26,7 @@ struct FoldersCase {
 };
 void PrintTo(const FoldersCase& c, std::ostream* os) { *os << c.name; }
 
-class ConfigFoldersTest : public ::testing::TestWithParam<FoldersCase> {};
+class ConfigFoldersTest : public testing::TestWithParam<FoldersCase> {};
 
 // The program's folder comes last, so every folder of the user's is read
 // after it and wins.
@@ -36,10 +36,10 @@ TEST_P(ConfigFoldersTest, AddsTheProgramsFolderLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ConfigFoldersTest,
-                         ::testing::Values(FoldersCase{"Unset", nullptr, "/etc/xdg:/opt/own"},
-                                           FoldersCase{"Empty", "", "/etc/xdg:/opt/own"},
-                                           FoldersCase{"One", "/etc/site", "/etc/site:/opt/own"},
-                                           FoldersCase{"Two", "/a:/b", "/a:/b:/opt/own"}),
+                         testing::Values(FoldersCase{"Unset", nullptr, "/etc/xdg:/opt/own"},
+                                         FoldersCase{"Empty", "", "/etc/xdg:/opt/own"},
+                                         FoldersCase{"One", "/etc/site", "/etc/site:/opt/own"},
+                                         FoldersCase{"Two", "/a:/b", "/a:/b:/opt/own"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 std::string Variable(const char* name) {
@@ -48,7 +48,7 @@ std::string Variable(const char* name) {
 }
 
 // The variables a test sets are put back as they were after it.
-class EnvironmentTest : public ::testing::Test {
+class EnvironmentTest : public testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : kNames) {

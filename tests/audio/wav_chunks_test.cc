@@ -15,8 +15,8 @@
 namespace lullbrook {
 namespace {
 
-using testing::MonoImage;
-using testing::WavImageBuilder;
+using test_support::MonoImage;
+using test_support::WavImageBuilder;
 
 const std::vector<int16_t> kFourSamples = {100, -200, 300, -400};
 const std::vector<uint8_t> kNoBytes;
@@ -160,7 +160,7 @@ std::unique_ptr<uint8_t[]> ExactCopy(const std::vector<uint8_t>& image) {
   return copy;
 }
 
-class WavImageTest : public ::testing::TestWithParam<ImageCase> {
+class WavImageTest : public testing::TestWithParam<ImageCase> {
  protected:
   static void SetUpTestSuite() { output_ = AudioOutput::OpenLoopback().release(); }
   static void TearDownTestSuite() { delete output_; }
@@ -199,7 +199,7 @@ TEST_P(WavImageTest, LoadSlotTakesOnlyReadableImages) {
   output_->FreeSlot(SlotId{40});
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, WavImageTest, ::testing::ValuesIn(ImageCases()),
+INSTANTIATE_TEST_SUITE_P(Images, WavImageTest, testing::ValuesIn(ImageCases()),
                          [](const auto& info) { return info.param.name; });
 
 // Every proper prefix of an image is refused, without a read past its end.

@@ -32,7 +32,7 @@ StartBeforeTheAlarm() {
 
 # AlarmButton of window $1, "Enable Alarm" or "ALARM": it fills the left half
 # of the band at y 252..288 of the inner area.
-ClickAlarmButton() { ClickAt "$1" 147 270; }
+ClickAlarmButton() { ClickControl "$1" alarm; }
 
 # Launches the program, runs the command given (if any) with the window's id
 # added, lets the alarm ring and switches it off while the sink is recorded,

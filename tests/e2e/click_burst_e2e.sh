@@ -26,14 +26,14 @@ StartMainWindow "$lullbrook"
 
 # Every row starts on "Generate Brown Noise"; PLAY is at x 280, STOP at 380.
 echo "300 PLAY clicks at 20 a second on row 1"
-xdotool mousemove --window "$window" 280 18 click --repeat 300 --delay 50 1 &
+xdotool mousemove --window "$window" $(ControlCentre play 1) click --repeat 300 --delay 50 1 &
 burst_pid=$!
 sleep 2
 ExpectClockMoves "$window" "$grab_screen"
 wait "$burst_pid"
 burst_pid=""
 stop_clicked=$(now_ms)
-xdotool mousemove --window "$window" 380 18 click 1
+xdotool mousemove --window "$window" $(ControlCentre stop 1) click 1
 recording="$SOUND_SERVER_DIR/after_stop.raw"
 sleep 1
 start_sink_recording "$recording"

@@ -94,6 +94,52 @@ ClickAt() {
   sleep 0.3
 }
 
+# Where the controls are: the one place the scripts learn it. Prints the box
+# of control $1 (of row $2, 1 to 5, for the controls of a row) in its window's
+# inner area as "x y width height", as the main window (app/main_window.cc)
+# and the Help window (help/help_window.cc) are built: rows of 36 pixels from
+# the top; the sliders' captions, the clock, then ALARM and Help/About below.
+ControlBox() {
+  local kind=$1 row=${2:-1} band=36
+  local y=$(((row - 1) * band))
+  case $kind in
+    chooser) echo "0 $y 230 $band" ;;
+    play) echo "230 $y 100 $band" ;;
+    stop) echo "330 $y 100 $band" ;;
+    rate) echo "431 $y 80 $band" ;;
+    volume) echo "511 $y 80 $band" ;;
+    rate_caption) echo "431 $((5 * band)) 80 $band" ;;  # answers no click
+    alarm) echo "0 $((7 * band)) 295 $band" ;;
+    help) echo "295 $((7 * band)) 295 $band" ;;
+    about_picture) echo "591 1 210 226" ;;           # in the Help window
+    help_background) echo "591 227 209 173" ;;       # below it
+    *) echo "e2e: no control '$kind'" >&2; return 1 ;;
+  esac
+}
+
+# The centre of control $1 (of row $2) as "x y": ControlCentre play 3.
+ControlCentre() {
+  local box
+  box=($(ControlBox "$@")) || return 1
+  echo "$((box[0] + box[2] / 2)) $((box[1] + box[3] / 2))"
+}
+
+# Sets play_at[row] to the centre of each row's PLAY, for scripts that send
+# many clicks in one xdotool command.
+FindPlayButtons() {
+  local row
+  play_at=()
+  for row in 1 2 3 4 5; do play_at[row]=$(ControlCentre play "$row"); done
+}
+
+# Clicks the centre of control $2 (of row $3) in window $1:
+# ClickControl "$window" stop 2.
+ClickControl() {
+  local centre
+  centre=$(ControlCentre "$2" "${3:-1}") || return 1
+  ClickAt "$1" $centre
+}
+
 # Records the sound server's sink for a second and hands the recording to
 # the checker.
 HearOnce() {
@@ -129,10 +175,10 @@ Hear() {
 # Row 1's chooser: open its list, go to the last entry and two up, to the
 # 440 Hz tone, and take it; then press row 1's PLAY.
 PlayRowOneAt440Hz() {
-  ClickAt "$1" 115 18
+  ClickControl "$1" chooser 1
   xdotool key End Up Up Return
   sleep 0.3
-  ClickAt "$1" 280 18
+  ClickControl "$1" play 1
 }
 
 # The streams process $1 plays on the sound server, as a mixer shows them;
@@ -172,7 +218,7 @@ ResidentKilobytes() { awk '/^VmRSS:/ {print $2}' "/proc/$program_pid/status"; }
 # list and walks to the entry with the keyboard.
 ChooseEntry() {
   local window=$1 row=$2 entry=$3
-  ClickAt "$window" 115 $(((row - 1) * 36 + 18))
+  ClickControl "$window" chooser "$row"
   xdotool key Home $(for ((step = 1; step < entry; ++step)); do echo Down; done) Return
   sleep 0.3
 }
@@ -200,9 +246,10 @@ ExpectClockMoves() {
 # Clicks PLAY $2 times in window $1, on the five rows in turn, as fast as
 # xdotool sends the clicks.
 ClickPlayOnTheRowsInTurn() {
-  local window=$1 count=$2 click clicks=()
+  local window=$1 count=$2 click clicks=() play_at
+  FindPlayButtons
   for ((click = 0; click < count; ++click)); do
-    clicks+=(mousemove --window "$window" 280 $((click % 5 * 36 + 18)) click --delay 0 1)
+    clicks+=(mousemove --window "$window" ${play_at[click % 5 + 1]} click --delay 0 1)
   done
   xdotool "${clicks[@]}"
 }

@@ -21,8 +21,8 @@ start_sound_server
 
 echo "SIGTERM with a row playing and Help open"
 StartAndWait
-ClickAt "$window" 280 18  # row 1's PLAY
-ClickAt "$window" 442 270 # Help/About
+ClickControl "$window" play 1
+ClickControl "$window" help
 WaitForWindow "Help" >/dev/null
 kill -TERM "$program_pid"
 ExpectProgramEndsWithCodeZero

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<int16_t> samples = SettledRecording(argv[1]);
   const double seconds = static_cast<double>(samples.size()) / kRate;
-  const int32_t peak = lullbrook::testing::PeakOf(samples);
+  const int32_t peak = lullbrook::test_support::PeakOf(samples);
   const std::vector<lullbrook::ZeroRun> dropouts =
       lullbrook::DropoutsInside(samples, kRate, kQuietPeak);
   const double expected = tone ? std::atof(argv[3]) : 0.0;

@@ -55,7 +55,7 @@ main=$(WaitForWindow "Lullbrook Compact")
 sleep 0.5
 
 echo "HelpButton opens the Help window"
-ClickAt "$main" 442 270
+ClickControl "$main" help
 help=$(WaitForWindow "Help")
 size=$(InnerSize "$help")
 [[ $size == 800x400 ]] || { echo "e2e: the Help window's inner area is $size" >&2; exit 1; }
@@ -63,23 +63,23 @@ sleep 0.5
 [[ -z $screenshot ]] || "$grab_screen" "$screenshot" "$help"
 
 echo "A click on the background below the picture opens nothing"
-ClickAt "$help" 700 300
+ClickControl "$help" help_background
 ExpectOpened 0
 
 echo "A click on the picture opens the maker's address once"
-ClickAt "$help" 690 100
+ClickControl "$help" about_picture
 ExpectOpened 1
 
 echo "With the handler still running, HelpButton closes and reopens the window"
 xdotool windowraise "$main"
-ClickAt "$main" 442 270
+ClickControl "$main" help
 WaitForNoWindow "Help"
-ClickAt "$main" 442 270
+ClickControl "$main" help
 help=$(WaitForWindow "Help")
 sleep 0.3
 
 echo "Reopened, each click on the picture still opens the address once"
-ClickAt "$help" 690 100
+ClickControl "$help" about_picture
 ExpectOpened 2
 ReleaseHandlers
 

@@ -41,7 +41,7 @@ done
 ExpectClockMoves "$window" "$grab_screen"
 
 echo "STOP: silence, and still answering"
-ClickAt "$window" 380 18
+ClickControl "$window" stop 1
 Hear "$expect_sound" silence
 ExpectStatusAtOnce Stopped
 

@@ -68,7 +68,7 @@ WaitForSleepBlocks "Lullbrook Compact, Playing sounds, block"
 Hear "$expect_sound" tone 440
 
 echo "STOP: the block goes, the player is Stopped"
-ClickAt "$window" 380 18
+ClickControl "$window" stop 1
 WaitForSleepBlocks ""
 WaitForStatus Stopped
 
@@ -81,9 +81,9 @@ StopFollower
 }
 
 echo "Enable Alarm: a block for the alarm; Disable Alarm: gone"
-ClickAt "$window" 147 270
+ClickControl "$window" alarm
 WaitForSleepBlocks "Lullbrook Compact, Alarm set for 06:30, block"
-ClickAt "$window" 147 270
+ClickControl "$window" alarm
 WaitForSleepBlocks ""
 
 echo "Close box: the program ends with code 0, and leaves the bus"

@@ -23,12 +23,12 @@ start_sound_server
 StartMainWindow "$lullbrook"
 
 echo "PLAY on row 1: a block on suspend from the portal, none from logind"
-ClickAt "$window" 280 18
+ClickControl "$window" play 1
 WaitForPortalCalls 'Inhibit "" 4 {"reason": "Playing sounds"}'
 WaitForSleepBlocks ""
 
 echo "STOP: the portal's request is closed"
-ClickAt "$window" 380 18
+ClickControl "$window" stop 1
 WaitForPortalCalls 'Inhibit "" 4 {"reason": "Playing sounds"}' 'Close'
 
 "$request_close" "$window"

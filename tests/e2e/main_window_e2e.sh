@@ -21,16 +21,16 @@ PlayRowOneAt440Hz "$window"
 Hear "$expect_sound" tone 440
 
 echo "RATE to its top, 100000 samples per second: 440 x 100000 / 44100 Hz"
-ClickAt "$window" 505 18
+ClickControl "$window" rate 1
 xdotool key End
 Hear "$expect_sound" tone 997.73
 
 echo "STOP: silence"
-ClickAt "$window" 380 18
+ClickControl "$window" stop 1
 Hear "$expect_sound" silence
 
 echo "Help/About: a window titled \"Help\" opens, and its close box closes it"
-ClickAt "$window" 442 270
+ClickControl "$window" help
 help=$(WaitForWindow "Help")
 "$request_close" "$help"
 WaitForNoWindow "Help"

@@ -38,7 +38,7 @@ PressUnderLimit() {
   StartMainWindow bash -c 'ulimit -v "$1" && exec "$2"' limited "$1" "$lullbrook"
   for row in 1 2 3 4 5 1 2 3; do
     press=$((press + 1))
-    ClickAt "$window" 280 $(((row - 1) * 36 + 18))
+    ClickControl "$window" play "$row"
     ExpectPressSurvived || { echo "e2e: at PLAY press $press, on row $row" >&2; return 1; }
   done
   "$request_close" "$window"

@@ -25,7 +25,7 @@ HearForOnce() {
 
 # Sets row 1's RATE to position $1: the slider's Home key, then Up steps.
 SetRowOneRate() {
-  ClickAt "$window" 505 18
+  ClickControl "$window" rate 1
   xdotool key Home
   if (($1 > 1)); then xdotool key --delay 5 $(printf 'Up %.0s' $(seq 2 "$1")); fi
 }

@@ -24,9 +24,11 @@ RANDOM=$seed
 # Appends to `gestures` the xdotool commands of one slider gesture on a
 # random row: a click on the groove, a drag, keys, or wheel steps.
 AddSliderGesture() {
-  local row=$((RANDOM % 5 + 1)) left right
-  if ((RANDOM % 2)); then left=433 right=509; else left=513 right=588; fi
-  local y=$(((row - 1) * 36 + 18)) from=$((left + RANDOM % (right - left)))
+  local row=$((RANDOM % 5 + 1)) slider=rate box
+  ((RANDOM % 2)) || slider=volume
+  box=($(ControlBox "$slider" "$row"))
+  local left=$((box[0] + 2)) right=$((box[0] + box[2] - 2)) y=$((box[1] + box[3] / 2))
+  local from=$((left + RANDOM % (right - left)))
   local to=$((left + RANDOM % (right - left)))
   gestures+=(mousemove --window "$window" "$from" "$y")
   case $((RANDOM % 4)) in
@@ -49,17 +51,18 @@ ChooseEntry "$window" 1 5  # "Generate 440Hz Sine Wave"
 ChooseEntry "$window" 2 2  # "Generate Brown Noise (Bassy)"
 ChooseEntry "$window" 3 3  # "Generate Brownish/White Noise"
 ChooseEntry "$window" 5 7  # "Generate 46Hz Sine Wave"
-for row in 1 2 3 4 5; do ClickAt "$window" 280 $(((row - 1) * 36 + 18)); done
+for row in 1 2 3 4 5; do ClickControl "$window" play "$row"; done
 sleep 1
 memory_first=$(ResidentKilobytes)
 
 recording="$SOUND_SERVER_DIR/soak.raw"
 start_sink_recording "$recording"
 started=$SECONDS
+FindPlayButtons
 for ((round = 1; round <= rounds; ++round)); do
   gestures=()
   for ((press = 1; press <= presses_per_round; ++press)); do
-    gestures+=(mousemove --window "$window" 280 $((RANDOM % 5 * 36 + 18)) click --delay 0 1
+    gestures+=(mousemove --window "$window" ${play_at[RANDOM % 5 + 1]} click --delay 0 1
               sleep 0.05)
     ((press % 5)) || AddSliderGesture
   done
@@ -80,7 +83,7 @@ if ((memory_last * 10 > memory_first * 11 || memory_last * 10 < memory_first * 9
 fi
 
 echo "STOP on every row: silence"
-for row in 1 2 3 4 5; do ClickAt "$window" 380 $(((row - 1) * 36 + 18)); done
+for row in 1 2 3 4 5; do ClickControl "$window" stop "$row"; done
 start_sink_recording "$recording"
 sleep 1
 stop_sink_recording

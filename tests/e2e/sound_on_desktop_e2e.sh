@@ -51,10 +51,10 @@ SOUND_SINK=$other_sink Hear "$expect_sound" silence
 pactl set-default-sink "$SOUND_SINK"
 
 echo "Five rows of brown noise at volume 100: loud, and not one sample at full scale"
-ClickAt "$window" 380 18
+ClickControl "$window" stop 1
 for row in 1 2 3 4 5; do
   ChooseEntry "$window" $row 1
-  ClickAt "$window" 280 $(((row - 1) * 36 + 18))
+  ClickControl "$window" play "$row"
 done
 # Each press generates 100 s of noise before the next is taken.
 sleep 3

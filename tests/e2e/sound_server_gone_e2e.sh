@@ -23,7 +23,7 @@ trap 'StopProgram; stop_sound_server; StopDisplay; rm -rf "$faces"' EXIT
 # from the button so that no hover shading mixes in. The 82 x 23 picture sits
 # in the middle of the 100 x 36 button at x 230, y 0.
 GrabRowOneFace() {
-  xdotool mousemove --window "$window" 470 198
+  xdotool mousemove --window "$window" $(ControlCentre rate_caption)
   sleep 0.2
   "$grab_screen" "$faces/$1.png" "$window" 239 7 82 22
 }
@@ -49,7 +49,7 @@ GrabRowOneFace PLAY
 PlayRowOneAt440Hz "$window"
 Hear "$expect_sound" tone 440
 kilobytes_before=$(ResidentKilobytes)
-for row in 2 3 4 5; do ClickAt "$window" 280 $(((row - 1) * 36 + 18)); done
+for row in 2 3 4 5; do ClickControl "$window" play "$row"; done
 GrabRowOneFace PLAYING
 cmp -s "$faces/PLAY.png" "$faces/PLAYING.png" && { echo "e2e: PLAY changed nothing" >&2; exit 1; }
 
@@ -60,27 +60,27 @@ kill -0 "$program_pid"
 ExpectClockMoves "$window" "$grab_screen"
 
 echo "STOP and PLAY on row 1 still work"
-ClickAt "$window" 380 18
+ClickControl "$window" stop 1
 ExpectRowOneShows PLAY
-ClickAt "$window" 280 18
+ClickControl "$window" play 1
 ExpectRowOneShows PLAYING
 ExpectClockMoves "$window" "$grab_screen"
 
 echo "Help/About opens the Help window, its close box closes it"
-ClickAt "$window" 442 270
+ClickControl "$window" help
 help=$(WaitForWindow "Help")
 "$request_close" "$help"
 WaitForNoWindow "Help"
 ExpectClockMoves "$window" "$grab_screen"
 
 echo "A new server on the same socket: row 1 sounds again by itself"
-for row in 2 3 4 5; do ClickAt "$window" 380 $(((row - 1) * 36 + 18)); done
+for row in 2 3 4 5; do ClickControl "$window" stop "$row"; done
 restart_sound_server
 HearWithin 10 "$expect_sound" tone 440
 kilobytes_after=$(ResidentKilobytes)
 echo "resident memory: $kilobytes_before kB before, $kilobytes_after kB after"
 ((kilobytes_after * 10 <= kilobytes_before * 11)) || { echo "e2e: memory grew by over 10%" >&2; exit 1; }
-ClickAt "$window" 380 18
+ClickControl "$window" stop 1
 Hear "$expect_sound" silence
 
 echo "The close box ends the program with code 0"

@@ -47,7 +47,7 @@ OurStreams "$program_pid" named Sounds
 
 echo "The alarm switched off and row 1 stopped: nothing of the program plays"
 ClickAlarmButton "$window"
-ClickAt "$window" 380 18
+ClickControl "$window" stop 1
 WaitForOurStreams "$program_pid" quiet
 ExpectOurStreamsStayQuiet
 

@@ -63,7 +63,7 @@ StartProgram "$lullbrook"
 window=$(WaitForWindow "Lullbrook Compact")
 ExpectFrameCentred "$window"
 
-ClickAt "$window" 442 270 # Help/About
+ClickControl "$window" help
 ExpectFrameCentred "$(WaitForWindow "Help")"
 
 "$request_close" "$window"

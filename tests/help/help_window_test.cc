@@ -17,14 +17,21 @@
 #include <string>
 #include <vector>
 
-#include "app/numbering.h"
 #include "assets/picture_files.h"
 #include "help/help_text.h"
 #include "platform/toolkit.h"
+#include "tests/help/help_handles.h"
 #include "tests/support/monospace_face.h"
 
 namespace lullbrook {
 namespace {
+
+using test_support::kAboutImage;
+using test_support::kAboutPicture;
+using test_support::kHelpEditor;
+using test_support::kHelpWindow;
+using test_support::kHelpWindowHandles;
+using test_support::kSmallFont;
 
 const QColor kPictureCorner(200, 30, 40);
 
@@ -50,7 +57,7 @@ std::string AsViewText(std::string text) {
   return view_text;
 }
 
-class HelpWindowTest : public ::testing::Test {
+class HelpWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(toolkit_.LoadPicture(kAboutImage, AboutIconForTests()));

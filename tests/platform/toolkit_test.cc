@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ QImage HalfClearPicture() {
   return image;
 }
 
-class ToolkitTest : public ::testing::Test {
+class ToolkitTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(toolkit_.OpenWindow(kWindow, {0, 0, 300, 200}, "Numbered",
@@ -86,14 +87,14 @@ class ToolkitTest : public ::testing::Test {
     return widget;
   }
 
-  // Answers the next modal box from inside its own event loop, noting what it showed.
-  void AnswerNextMessageBox() {
-    QTimer::singleShot(0, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
-      shown_box_ = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
-                    box->parentWidget()};
-      box->button(QMessageBox::Ok)->click();
+  // Answers every modal box from inside its own event loop, noting what the
+  // last one showed; the test checks that afterwards, so a box that never
+  // comes fails the test instead of hanging it.
+  void AnswerMessageBoxes() {
+    watcher_.emplace([this](QMessageBox& box) {
+      shown_box_ = {box.windowTitle(), box.text(), box.icon(), box.buttons().size(),
+                    box.parentWidget()};
+      box.button(QMessageBox::Ok)->click();
     });
   }
 
@@ -117,6 +118,7 @@ class ToolkitTest : public ::testing::Test {
   };
   Toolkit toolkit_;
   ShownBox shown_box_{};
+  std::optional<test_support::MessageBoxWatcher> watcher_;
 };
 
 TEST_F(ToolkitTest, WindowHasTheInnerSizeTitleAndAFixedFrameCentredOnTheScreen) {
@@ -492,6 +494,18 @@ TEST_F(ToolkitTest, TimerRaisesItsEventUntilItsWindowCloses) {
   EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{});
 }
 
+TEST_F(ToolkitTest, ANumberOfNoControlOrOfTheWrongKindStopsADebugBuildAndDoesNothingElse) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  CreateOneOfEachKind();
+  // In a Release build each does nothing, and the kinds keep their state.
+  EXPECT_DEBUG_DEATH(toolkit_.SetControlState(ControlId{13}, 5), "kind");         // a push button
+  EXPECT_DEBUG_DEATH(toolkit_.SetControlText(ControlId{11}, "7"), "kind");        // a track bar
+  EXPECT_DEBUG_DEATH(toolkit_.AppendListEntry(ControlId{12}, "Delta"), "kind");   // a spin box
+  EXPECT_DEBUG_DEATH(toolkit_.SetControlText(ControlId{99}, "nothing"), "kind");  // no control
+  EXPECT_EQ(toolkit_.ControlText(ControlId{13}), "Push");
+  EXPECT_EQ(toolkit_.ControlState(ControlId{11}), 1);
+}
+
 TEST_F(ToolkitTest, WaitForEventBlocksUntilTheUserActs) {
   toolkit_.CreatePushButton(ControlId{13}, {0, 0, 50, 20}, "Later");
   QTimer::singleShot(
@@ -500,7 +514,7 @@ TEST_F(ToolkitTest, WaitForEventBlocksUntilTheUserActs) {
 }
 
 TEST_F(ToolkitTest, MessageBoxIsModalWithOneOkNoIconAndOwnedByTheMainWindow) {
-  AnswerNextMessageBox();
+  AnswerMessageBoxes();
   toolkit_.ShowMessageBox("warning", "one\r\ntwo");
   EXPECT_EQ(shown_box_.title, "warning");
   EXPECT_EQ(shown_box_.text, "one\ntwo");
@@ -513,7 +527,7 @@ TEST_F(ToolkitTest, MessageBoxIsModalWithOneOkNoIconAndOwnedByTheMainWindow) {
 TEST_F(ToolkitTest, RequestCloseDismissesABoxThatIsUpAndRaisesTheCloseRequest) {
   QTimer::singleShot(0, [this] { toolkit_.RequestClose(kWindow); });
   // Should the request leave the box up, the test still ends.
-  testing::MessageBoxWatcher fallback([](QMessageBox& box) {
+  test_support::MessageBoxWatcher fallback([](QMessageBox& box) {
     static QElapsedTimer up;
     if (!up.isValid()) up.start();
     if (up.elapsed() > 20'000) box.button(QMessageBox::Ok)->click();
@@ -527,7 +541,7 @@ TEST_F(ToolkitTest, TimerEventsGoToTheirHandlerWhileABoxIsUpAndToTheQueueOtherwi
   std::vector<ToolkitEvent> behind_the_box;
   toolkit_.HandleTimersWhileBoxIsUp([&](const ToolkitEvent& e) { behind_the_box.push_back(e); });
   toolkit_.AddTimer(kWindow, TimerId{12}, 5);
-  testing::MessageBoxWatcher answer([&](QMessageBox& box) {
+  test_support::MessageBoxWatcher answer([&](QMessageBox& box) {
     if (behind_the_box.size() >= 3) box.button(QMessageBox::Ok)->click();
   });
   toolkit_.ShowMessageBox("warning", "timers go on");

@@ -6,13 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "app/numbering.h"
 #include "rows/sound_rows.h"
-#include "tests/support/row_controls_window.h"
+#include "tests/rows/row_scene.h"
 #include "tests/support/signal_measures.h"
 
 namespace lullbrook {
 namespace {
+
+using test_support::kPlayPictures;
+using test_support::kRowControls;
+using test_support::SlotOfRow;
+using test_support::SoundChooser;
+using test_support::VolumeSlider;
 
 constexpr int32_t kRate = 44100;
 constexpr double kRowOneHz = 440.0;
@@ -35,10 +40,10 @@ double FadedShare(int32_t volume, int32_t left) {
 
 // The playing rows on real offscreen controls and the real mixer rendering
 // into memory: row 1 a 440 Hz tone, row 2 a 46 Hz tone.
-class SleepTimerTest : public ::testing::Test {
+class SleepTimerTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(testing::OpenWindowWithRowControls(toolkit_));
+    ASSERT_TRUE(test_support::OpenRowScene(toolkit_));
     toolkit_.SetControlText(SoundChooser(1), "Generate 440Hz Sine Wave");
     toolkit_.SetControlText(SoundChooser(2), "Generate 46Hz Sine Wave");
     toolkit_.SetControlState(VolumeSlider(1), kRowOneVolume);
@@ -58,17 +63,17 @@ class SleepTimerTest : public ::testing::Test {
   Levels Hear() {
     std::vector<int16_t> stereo(static_cast<size_t>(kRate * 6 / 10) * 2);
     audio_->RenderInto(stereo);
-    const std::vector<int16_t> left = testing::ChannelOf(stereo, 0);
+    const std::vector<int16_t> left = test_support::ChannelOf(stereo, 0);
     const std::span<const int16_t> settled(left.end() - kRate / 2, left.end());
-    return {testing::AmplitudeAt(settled, kRowOneHz, kRate),
-            testing::AmplitudeAt(settled, kRowTwoHz, kRate)};
+    return {test_support::AmplitudeAt(settled, kRowOneHz, kRate),
+            test_support::AmplitudeAt(settled, kRowTwoHz, kRate)};
   }
 
   bool Silent() {
     std::vector<int16_t> stereo(static_cast<size_t>(kRate / 4) * 2);
     audio_->RenderInto(stereo);
     // The mixer's dither leaves a sample or two of noise at most.
-    return testing::PeakOf(stereo) <= 2;
+    return test_support::PeakOf(stereo) <= 2;
   }
 
   Toolkit toolkit_;

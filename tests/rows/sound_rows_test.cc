@@ -4,17 +4,26 @@
 
 #include <QPushButton>
 
-#include "app/numbering.h"
+#include "tests/rows/row_scene.h"
 #include "tests/support/rationed_memory.h"
-#include "tests/support/row_controls_window.h"
 
 namespace lullbrook {
 namespace {
 
-class SoundRowsTest : public ::testing::Test {
+using test_support::kPlayImage;
+using test_support::kPlayPictures;
+using test_support::kRowControls;
+using test_support::PlayButton;
+using test_support::RateSlider;
+using test_support::SlotOfRow;
+using test_support::SoundChooser;
+using test_support::StopButton;
+using test_support::VolumeSlider;
+
+class SoundRowsTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(testing::OpenWindowWithRowControls(toolkit_));
+    ASSERT_TRUE(test_support::OpenRowScene(toolkit_));
     toolkit_.SetControlText(SoundChooser(1), "Generate 46Hz Sine Wave");
   }
 
@@ -60,12 +69,9 @@ TEST_F(SoundRowsTest, RowEventAnswersForRowControlsOnly) {
   const Case cases[] = {{SoundChooser(1).value, true},
                         {VolumeSlider(kRowCount).value, true},
                         {StopButton(3).value, true},
-                        {kHelpButton.value, false},
-                        {kAlarmButton.value, false},
+                        {test_support::kNotARowControl.value, false},
                         {SlotOfRow(1).value, false},
                         {SlotOfRow(kRowCount).value, false},
-                        {kRateLabel.value, false},
-                        {kRowBase, false},
                         {VolumeSlider(kRowCount).value + 1, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(rows_.RowEvent(ControlId{c.control}), c.is_row_control) << "control " << c.control;
@@ -83,6 +89,13 @@ TEST_F(SoundRowsTest, EachBlockReachesItsOwnRowsHandler) {
   rows_.RowEvent(StopButton(1));
   EXPECT_FALSE(rows_.RowPlaying(1));
   EXPECT_FALSE(audio_->IsSlotLoaded(SlotOfRow(1)));
+}
+
+TEST_F(SoundRowsTest, ANumberOfNoRowStopsADebugBuildAndPlaysNothingElse) {
+  for (const int32_t row : {0, kRowCount + 1}) {
+    SCOPED_TRACE(row);
+    EXPECT_DEBUG_DEATH(EXPECT_FALSE(rows_.RowPlaying(row)), "numbered");
+  }
 }
 
 }  // namespace

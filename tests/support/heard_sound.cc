@@ -106,7 +106,7 @@ HeardSound Listen(std::span<const int16_t> mono, int32_t sample_rate, int32_t th
   size_t quiet_windows = 0;
   size_t longest_quiet_windows = 0;
   for (size_t start = 0; start + window <= mono.size(); start += window) {
-    const int32_t peak = testing::PeakOf(mono.subspan(start, window));
+    const int32_t peak = test_support::PeakOf(mono.subspan(start, window));
     heard.peak = std::max(heard.peak, peak);
     const bool sounding = peak > threshold;
     quiet_windows = sounding ? 0 : quiet_windows + 1;
@@ -161,7 +161,7 @@ std::vector<ZeroRun> QuietWindowRunsInside(std::span<const int16_t> mono, size_t
   bool sound_before = false;
   size_t quiet_from = 0;
   for (size_t start = 0; start + window <= mono.size(); start += window) {
-    if (testing::PeakOf(mono.subspan(start, window)) <= quiet_peak) continue;
+    if (test_support::PeakOf(mono.subspan(start, window)) <= quiet_peak) continue;
     if (sound_before && start > quiet_from)
       runs.push_back(WidenedQuietRun(mono, quiet_from, start, quiet_peak));
     sound_before = true;
@@ -236,11 +236,11 @@ HeardTone ListenToTone(std::span<const int16_t> mono, int32_t sample_rate, doubl
     if (until > from && until - from >= static_cast<size_t>(sample_rate / 50)) {
       const std::span<const int16_t> piece = mono.subspan(from, until - from);
       // An eighth of the peak: far above any hiss, far below the wave's top.
-      const int32_t margin = std::max(1, testing::PeakOf(piece) / 8);
+      const int32_t margin = std::max(1, test_support::PeakOf(piece) / 8);
       const double hz = SteadyFrequencyOf(piece, sample_rate, margin);
       tone.hz += hz * piece.size();
       waving_weight += hz > 0.0 ? piece.size() : 0;
-      tone.level += testing::AmplitudeAt(piece, expected_hz, sample_rate) * piece.size();
+      tone.level += test_support::AmplitudeAt(piece, expected_hz, sample_rate) * piece.size();
       weight += piece.size();
     }
   };

@@ -45,7 +45,7 @@ struct BeepCase {
 
 void PrintTo(const BeepCase& beep, std::ostream* out) { *out << beep.name; }
 
-class RepeatingBeepTest : public ::testing::TestWithParam<BeepCase> {};
+class RepeatingBeepTest : public testing::TestWithParam<BeepCase> {};
 
 TEST_P(RepeatingBeepTest, PeriodAndLengthsAreHeardThroughDropouts) {
   const BeepCase& beep = GetParam();
@@ -60,11 +60,11 @@ TEST_P(RepeatingBeepTest, PeriodAndLengthsAreHeardThroughDropouts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Beeps, RepeatingBeepTest,
-    ::testing::Values(BeepCase{"AlarmBeep", 0.251, 0.125, {}},
-                      BeepCase{"AlarmBeepWithDropouts", 0.251, 0.125, {0.1, 1.2, 2.7}},
-                      BeepCase{"FasterBeepWithDropouts", 0.2, 0.1, {0.05, 1.6}},
-                      BeepCase{"SlowerBeep", 0.3, 0.2, {}}),
-    [](const ::testing::TestParamInfo<BeepCase>& info) { return info.param.name; });
+    testing::Values(BeepCase{"AlarmBeep", 0.251, 0.125, {}},
+                    BeepCase{"AlarmBeepWithDropouts", 0.251, 0.125, {0.1, 1.2, 2.7}},
+                    BeepCase{"FasterBeepWithDropouts", 0.2, 0.1, {0.05, 1.6}},
+                    BeepCase{"SlowerBeep", 0.3, 0.2, {}}),
+    [](const testing::TestParamInfo<BeepCase>& info) { return info.param.name; });
 
 TEST(HeardSoundTest, ASteadyToneDoesNotRepeat) {
   const HeardSound heard = Listen(Beeping(440.0, 1.0, 0.0, 1.0), kRate);

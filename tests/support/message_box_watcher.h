@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-namespace lullbrook::testing {
+namespace lullbrook::test_support {
 
 // Watches for a message box popping up while a handler runs (the box runs
 // its own event loop, so the test cannot answer it from outside) and hands
@@ -27,4 +27,4 @@ class MessageBoxWatcher {
   QTimer watch_;
 };
 
-}  // namespace lullbrook::testing
+}  // namespace lullbrook::test_support

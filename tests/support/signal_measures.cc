@@ -6,7 +6,7 @@
 #include <numbers>
 #include <optional>
 
-namespace lullbrook::testing {
+namespace lullbrook::test_support {
 
 std::vector<int16_t> ChannelOf(std::span<const int16_t> stereo, int channel) {
   std::vector<int16_t> samples(stereo.size() / 2);
@@ -54,4 +54,4 @@ double AmplitudeAt(std::span<const int16_t> samples, double frequency, int32_t s
   return 2.0 * std::hypot(in_phase, quadrature) / samples.size();
 }
 
-}  // namespace lullbrook::testing
+}  // namespace lullbrook::test_support

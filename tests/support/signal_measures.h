@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-namespace lullbrook::testing {
+namespace lullbrook::test_support {
 
 // Measures of one channel of rendered or recorded 16-bit sound.
 
@@ -20,4 +20,4 @@ double FrequencyOf(std::span<const int16_t> samples, int32_t sample_rate);
 // Fourier transform; exact over whole periods, close over many.
 double AmplitudeAt(std::span<const int16_t> samples, double frequency, int32_t sample_rate);
 
-}  // namespace lullbrook::testing
+}  // namespace lullbrook::test_support

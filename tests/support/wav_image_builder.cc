@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace lullbrook::testing {
+namespace lullbrook::test_support {
 namespace {
 
 void AppendLe16(std::vector<uint8_t>& bytes, uint32_t value) {
@@ -90,4 +90,4 @@ std::vector<int16_t> SineSamples(double frequency, double amplitude, int32_t cou
   return samples;
 }
 
-}  // namespace lullbrook::testing
+}  // namespace lullbrook::test_support

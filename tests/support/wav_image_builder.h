@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lullbrook::testing {
+namespace lullbrook::test_support {
 
 // WAV images built chunk by chunk, well-formed or not, for feeding the audio
 // output exactly the bytes a test needs.
@@ -39,4 +39,4 @@ std::vector<uint8_t> StereoImage(std::span<const int16_t> interleaved, int32_t s
 std::vector<int16_t> SineSamples(double frequency, double amplitude, int32_t count,
                                  int32_t sample_rate = 44100);
 
-}  // namespace lullbrook::testing
+}  // namespace lullbrook::test_support

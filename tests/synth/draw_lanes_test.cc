@@ -26,13 +26,15 @@ const Instructions kEveryWay[] = {
     {"Best", LaneInstructions::kBest},
 };
 
-// Thirty-two pcg32 engines of the same seed and streams, drawn in turn one
-// draw at a time: what every way of making the rows must give.
+// Thirty-two pcg32 engines started as the lanes are, drawn in turn one draw
+// at a time: what every way of making the rows must give.
 class EnginesInTurn {
  public:
-  EnginesInTurn(uint32_t seed, uint64_t first_stream) {
-    for (int lane = 0; lane < DrawLanes::kLanes; ++lane)
-      engines_.emplace_back(seed, first_stream + lane);
+  EnginesInTurn(uint32_t seed, int first_engine) {
+    for (int lane = 0; lane < DrawLanes::kLanes; ++lane) {
+      const EngineStart start = EngineStartOf(seed, first_engine + lane);
+      engines_.emplace_back(start.state, start.stream);
+    }
   }
   pcg32& Next() { return engines_[next_++ % DrawLanes::kLanes]; }
 

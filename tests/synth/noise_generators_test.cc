@@ -13,7 +13,7 @@
 namespace lullbrook {
 namespace {
 
-using testing::SamplesOf;
+using test_support::SamplesOf;
 
 std::vector<int16_t> Generate(const SoundRecipe& recipe, NoiseSource& noise) {
   const auto sound = SynthesizeSound(recipe, noise);

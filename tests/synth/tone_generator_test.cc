@@ -12,7 +12,7 @@
 namespace lullbrook {
 namespace {
 
-using testing::SamplesOf;
+using test_support::SamplesOf;
 
 struct ToneCase {
   const char* name;
@@ -24,7 +24,7 @@ struct ToneCase {
 };
 void PrintTo(const ToneCase& c, std::ostream* os) { *os << c.name; }
 
-class ToneTest : public ::testing::TestWithParam<ToneCase> {};
+class ToneTest : public testing::TestWithParam<ToneCase> {};
 
 TEST_P(ToneTest, SamplesMatchTheirKnownValues) {
   const ToneCase& tone = GetParam();
@@ -42,7 +42,7 @@ TEST_P(ToneTest, SamplesMatchTheirKnownValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tones, ToneTest,
-    ::testing::Values(
+    testing::Values(
         ToneCase{"Sine46Hz",
                  {Generator::kSineTone, 46},
                  44100,
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {-3442, -1726, -4},
                  28000},
         ToneCase{"AlarmBeep", kAlarmBeepRecipe, 16600, {1396, 2788, 4173}, {0, 0, 0}, 27991}),
-    [](const ::testing::TestParamInfo<ToneCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ToneCase>& info) { return info.param.name; });
 
 TEST(AlarmBeep, ToneOfWholePeriodsThenSilence) {
   NoiseSource noise;

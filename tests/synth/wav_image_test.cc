@@ -11,7 +11,7 @@
 namespace lullbrook {
 namespace {
 
-using testing::Le32At;
+using test_support::Le32At;
 
 TEST(WavImage, HeaderOfThe46HzToneIsByteExact) {
   NoiseSource noise;

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-namespace lullbrook::testing {
+namespace lullbrook::test_support {
 
 // The samples of a 44-byte-header image, decoded independently of the writer.
 inline std::vector<int16_t> SamplesOf(std::span<const uint8_t> image) {
@@ -19,4 +19,4 @@ inline uint32_t Le32At(std::span<const uint8_t> image, size_t at) {
   return image[at] | (image[at + 1] << 8) | (image[at + 2] << 16) | (uint32_t{image[at + 3]} << 24);
 }
 
-}  // namespace lullbrook::testing
+}  // namespace lullbrook::test_support

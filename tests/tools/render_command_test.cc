@@ -24,129 +24,23 @@
 #include <vector>
 
 #include "synth/sound_recipe.h"
+#include "tests/support/sha256.h"
+#include "tests/tools/tool_run.h"
 
 namespace lullbrook {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ImageOf;
+using test_support::kCouldNotStart;
+using test_support::kRenderTool;
+using test_support::RunSettings;
+using test_support::RunTool;
+using test_support::Slurp;
+using test_support::StandardOutput;
+using test_support::ToolRun;
 
-constexpr char kTool[] = LULLBROOK_RENDER_TOOL;
 constexpr char kTryHelp[] = "Try 'lullbrook-render --help' for more information.\n";
-// A child that could not start the tool ends with this code.
-constexpr int kCouldNotStart = 127;
-
-enum class StandardOutput { kCaptured, kPipe, kFullDevice, kClosed, kTerminal };
-
-struct RunSettings {
-  StandardOutput standard_output = StandardOutput::kCaptured;
-  std::string tool = kTool;
-  std::optional<passwd> user;  // run as this user instead
-  rlim_t file_size_limit = RLIM_INFINITY;
-  std::string drain;  // a named pipe read while the tool runs
-};
-
-struct ToolRun {
-  int exit_code;
-  std::string output;
-  std::string error;
-  std::string drained;  // what came out of the named pipe
-};
-
-std::string ReadAll(int descriptor) {
-  std::string text;
-  char buffer[65536];
-  for (ssize_t n; (n = read(descriptor, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  return text;
-}
-
-std::string ReadFromStart(std::FILE* stream) {
-  lseek(fileno(stream), 0, SEEK_SET);
-  return ReadAll(fileno(stream));
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-std::string TerminalName(int controller) {
-  grantpt(controller);
-  unlockpt(controller);
-  return ptsname(controller);
-}
-
-// In the child, between fork and exec: system calls only.
-void SetUpChild(const RunSettings& settings, int output, int pipe_end, int error,
-                const char* terminal) {
-  switch (settings.standard_output) {
-    case StandardOutput::kCaptured:
-      dup2(output, STDOUT_FILENO);
-      break;
-    case StandardOutput::kPipe:
-      dup2(pipe_end, STDOUT_FILENO);
-      break;
-    case StandardOutput::kFullDevice:
-      dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
-      break;
-    case StandardOutput::kClosed:
-      close(STDOUT_FILENO);
-      break;
-    case StandardOutput::kTerminal:
-      dup2(open(terminal, O_WRONLY | O_NOCTTY), STDOUT_FILENO);
-      break;
-  }
-  dup2(error, STDERR_FILENO);
-  const rlimit limit{settings.file_size_limit, settings.file_size_limit};
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(kCouldNotStart);
-  if (settings.user && (setgroups(0, nullptr) != 0 || setgid(settings.user->pw_gid) != 0 ||
-                        setuid(settings.user->pw_uid) != 0)) {
-    _exit(kCouldNotStart);
-  }
-}
-
-ToolRun RunTool(std::vector<std::string> arguments, const RunSettings& settings = {}) {
-  std::FILE* output = std::tmpfile();
-  std::FILE* error = std::tmpfile();
-  const int controller = posix_openpt(O_RDWR | O_NOCTTY);
-  const std::string terminal = controller >= 0 ? TerminalName(controller) : "";
-  arguments.insert(arguments.begin(), settings.tool);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  int pipe_ends[2];
-  pipe2(pipe_ends, O_CLOEXEC);
-  const pid_t child = fork();
-  if (child == 0) {
-    SetUpChild(settings, fileno(output), pipe_ends[1], fileno(error), terminal.c_str());
-    execv(argv[0], argv.data());
-    _exit(kCouldNotStart);
-  }
-  close(pipe_ends[1]);
-  ToolRun run{};
-  if (!settings.drain.empty()) {
-    const int pipe = open(settings.drain.c_str(), O_RDONLY);
-    run.drained = ReadAll(pipe);
-    close(pipe);
-  }
-  const std::string piped = ReadAll(pipe_ends[0]);
-  close(pipe_ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.output = settings.standard_output == StandardOutput::kPipe ? piped : ReadFromStart(output);
-  run.error = ReadFromStart(error);
-  std::fclose(output);
-  std::fclose(error);
-  if (controller >= 0) close(controller);
-  return run;
-}
-
-std::string ImageOf(SoundRecipe recipe) {
-  NoiseSource noise;
-  const auto sound = SynthesizeSound(recipe, noise);
-  const auto image = sound->Image();
-  return std::string(image.begin(), image.end());
-}
 
 mode_t CurrentUmask() {
   const mode_t mask = umask(0);
@@ -387,7 +281,7 @@ std::string WithFolder(std::string text, const fs::path& folder) {
   return text;
 }
 
-class RenderTargetTest : public ::testing::TestWithParam<TargetCase> {
+class RenderTargetTest : public testing::TestWithParam<TargetCase> {
  protected:
   void SetUp() override {
     base_ = fs::temp_directory_path() / ("render-test-" + std::to_string(getpid()));
@@ -406,7 +300,7 @@ class RenderTargetTest : public ::testing::TestWithParam<TargetCase> {
     if (nobody == nullptr) return false;
     settings.user = *nobody;
     settings.tool = (base_ / "lullbrook-render").string();
-    fs::copy_file(kTool, settings.tool);
+    fs::copy_file(kRenderTool, settings.tool);
     fs::permissions(settings.tool, fs::perms(0755));
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder_)) {
       lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid);
@@ -464,7 +358,7 @@ TEST_P(RenderTargetTest, WritesWhatThePathNamesAndLeavesTheRestAlone) {
   EXPECT_EQ(names, expected_names) << "something was left behind or removed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, RenderTargetTest, ::testing::ValuesIn(TargetCases()),
+INSTANTIATE_TEST_SUITE_P(Targets, RenderTargetTest, testing::ValuesIn(TargetCases()),
                          [](const auto& info) { return info.param.name; });
 
 // As root, the file replaced keeps its owner as well as its mode.
@@ -639,7 +533,7 @@ std::vector<OptionCase> OptionCases() {
 
 void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
-class RenderOptionTest : public ::testing::TestWithParam<OptionCase> {};
+class RenderOptionTest : public testing::TestWithParam<OptionCase> {};
 
 // The names --list prints, each on its own line indented by two spaces.
 std::string IndentedSoundList() {
@@ -668,10 +562,10 @@ TEST_P(RenderOptionTest, AnswersAsAGnuToolDoes) {
   EXPECT_EQ(run.error, error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, RenderOptionTest, ::testing::ValuesIn(OptionCases()),
+INSTANTIATE_TEST_SUITE_P(Options, RenderOptionTest, testing::ValuesIn(OptionCases()),
                          [](const auto& info) { return info.param.name; });
 
-class RenderCommandTest : public ::testing::Test {
+class RenderCommandTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("render-test-" + std::to_string(getpid()));
@@ -711,6 +605,30 @@ TEST_F(RenderCommandTest, ReplacesAnExistingFileWhole) {
   ASSERT_EQ(RunTool({"-o", path, "Alarm Beep"}).exit_code, 0);
   EXPECT_EQ(fs::file_size(path), 44u + 33200u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+// README promises that the first brown noise of a run is the same file every
+// time; these are those files. A change to the walk, its bounds, its engines
+// or their order changes them.
+struct PinnedRender {
+  std::string sound;
+  std::string sha256;
+};
+
+const PinnedRender kPinnedRenders[] = {
+    {"Generate Brown Noise", "1c1ed5505fac71dadb80d06dacbdf2b917d0a3693ea81bfdb21b578a52ada40d"},
+    {"Generate Brown Noise (Bassy)",
+     "0b50490872618ddd96e39b79dc3a1323da1aa9c787f999bc127bdc6262ce456d"},
+};
+
+TEST_F(RenderCommandTest, TheFirstBrownNoisesAreThePinnedFiles) {
+  for (const PinnedRender& pinned : kPinnedRenders) {
+    SCOPED_TRACE(pinned.sound);
+    const ToolRun run = RunTool({pinned.sound});
+    ASSERT_EQ(run.exit_code, 0) << run.error;
+    EXPECT_EQ(test_support::Sha256Hex(run.output), pinned.sha256)
+        << "the rendered noise changed; if that was meant, pin the new digest";
+  }
 }
 
 TEST_F(RenderCommandTest, AlarmBeepGoesToStandardOutput) {
