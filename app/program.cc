@@ -100,7 +100,6 @@ void Program::RouteCloseRequest(WindowId window) {
 void Program::RouteTimerEvent(TimerId timer) {
   if (timer != kClockTimer) return;
   clock_->ClockTick();
-  audio_->KeepSounding();
 }
 
 }  // namespace lullbrook

@@ -7,14 +7,15 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build pkg-config dpkg-dev
-  qt6-base-dev libopenal-dev libpcg-cpp-dev
+  qt6-base-dev libopenal-dev libpulse-dev libpcg-cpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   # manual pages: made from --help by help2man, checked with groff and man
   help2man groff-base man-db
-  # run: the OpenAL PulseAudio backend, fonts close to the chosen faces, and
-  # xdg-open, which opens the maker's address from the About picture
-  libopenal1 fonts-liberation xdg-utils
+  # run: the mixer, the PulseAudio client library that delivers its sound,
+  # fonts close to the chosen faces, and xdg-open, which opens the maker's
+  # address from the About picture
+  libopenal1 libpulse0 fonts-liberation xdg-utils
   # pictures
   python3 python3-pil
   # end-to-end tests: a display, a sound server, input and recording

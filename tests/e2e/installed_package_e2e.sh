@@ -26,7 +26,6 @@ installed_files=(
   /usr/bin/lullbrook-render
   /usr/share/applications/org.lullbrook.Lullbrook.desktop
   /usr/share/metainfo/org.lullbrook.Lullbrook.metainfo.xml
-  /usr/share/lullbrook/openal/alsoft.conf
 )
 man_pages=(
   /usr/share/man/man1/lullbrook.1.gz
