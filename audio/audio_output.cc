@@ -76,19 +76,22 @@ std::unique_ptr<Mixer> OpenListedOutput(const SourceSettings& settings) {
 }  // namespace
 
 std::unique_ptr<AudioOutput> AudioOutput::OpenAudio() {
+  // The server is asked first, before OpenAL Soft, which would wait on a
+  // silent one for good.
+  PulseDelivery::Opening opening;
+  std::unique_ptr<PulseDelivery> delivery = PulseDelivery::Open(kOpenBound, opening);
+  if (opening == PulseDelivery::Opening::kNoAnswer) return nullptr;
   const SourceSettings settings = SourceSettings::Measure();
   auto state = std::make_unique<State>();
-  state->stage = SoundStage::Open(MixerDevice::kMixerRate, settings);
-  if (state->stage) {
-    PulseDelivery::Opening opening;
-    state->delivery = PulseDelivery::Open(*state->stage, kOpenBound, opening);
-    if (state->delivery) return std::unique_ptr<AudioOutput>(new AudioOutput(std::move(state)));
-    // A server that is there but does not answer would hold OpenAL Soft too.
-    if (opening == PulseDelivery::Opening::kNoAnswer) return nullptr;
-    state->stage.reset();
+  if (delivery) {
+    state->stage = SoundStage::Open(MixerDevice::kMixerRate, settings);
+    if (!state->stage) return nullptr;
+    delivery->Deliver(*state->stage);
+    state->delivery = std::move(delivery);
+  } else {
+    state->listed_output = OpenListedOutput(settings);
+    if (!state->listed_output) return nullptr;
   }
-  state->listed_output = OpenListedOutput(settings);
-  if (!state->listed_output) return nullptr;
   return std::unique_ptr<AudioOutput>(new AudioOutput(std::move(state)));
 }
 

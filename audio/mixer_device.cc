@@ -1,5 +1,7 @@
 #include "audio/mixer_device.h"
 
+#include <alsa/asoundlib.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -50,6 +52,22 @@ void CloseDevice(ALCdevice* device, ALCcontext* context) {
   alcCloseDevice(device);
 }
 
+// The name under which OpenAL Soft lists ALSA's default device.
+constexpr std::string_view kAlsaDefault = "ALSA Default";
+
+// alsa-lib writes a complaint to standard error for every device it cannot
+// open; the program says "No sound available" itself, so they stay unsaid.
+void KeepAlsaQuiet(const char*, int, const char*, int, const char*, ...) {}
+
+// Whether ALSA's default device opens, asked without a word on standard error,
+// before OpenAL Soft, which would report a failure there, is let try it.
+bool AlsaDefaultOpens() {
+  snd_pcm_t* pcm = nullptr;
+  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
+  snd_pcm_close(pcm);
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ListedOutputName() {
@@ -67,8 +85,9 @@ std::optional<std::string> ListedOutputName() {
 }
 
 std::unique_ptr<MixerDevice> MixerDevice::OpenListedOutput() {
+  snd_lib_error_set_handler(&KeepAlsaQuiet);
   const std::optional<std::string> name = ListedOutputName();
-  if (!name) return nullptr;
+  if (!name || (*name == kAlsaDefault && !AlsaDefaultOpens())) return nullptr;
   ALCdevice* device = alcOpenDevice(name->c_str());
   if (device == nullptr) return nullptr;
   std::unique_ptr<MixerDevice> mixer = WithContext(

@@ -19,10 +19,13 @@ constexpr milliseconds kAnswerBound{1000};
 // levels exactly, half the bytes of floats. The server converts it to its
 // own rate and format once, at the end.
 constexpr pa_sample_spec kSampleSpec = {PA_SAMPLE_S16NE, MixerDevice::kMixerRate, 2};
-// How much sound the server holds ahead, the sink's own buffer included: a
-// PLAY is heard this much later at most, and a busy machine has this long to
-// let libpulse's thread render the next request.
-constexpr pa_usec_t kTargetLatencyUs = 40'000;
+// How much sound the server holds ahead of each stream: a busy machine has
+// this long to let libpulse's thread render the next request. A PLAY from
+// silence is heard at once all the same, since its stream starts empty; a
+// PLAY beside playing rows waits behind what is queued.
+constexpr pa_usec_t kTargetLatencyUs = 100'000;
+// How little the server asks for at a time.
+constexpr pa_usec_t kRequestUs = 10'000;
 
 // Properties shared by the connection and both streams.
 void NameProgram(pa_proplist* properties) {
@@ -48,11 +51,8 @@ void Drop(pa_operation* operation) {
 
 }  // namespace
 
-PulseDelivery::PulseDelivery(SoundStage& stage) : stage_(stage) {}
-
-std::unique_ptr<PulseDelivery> PulseDelivery::Open(SoundStage& stage, milliseconds bound,
-                                                   Opening& opening) {
-  std::unique_ptr<PulseDelivery> delivery(new PulseDelivery(stage));
+std::unique_ptr<PulseDelivery> PulseDelivery::Open(milliseconds bound, Opening& opening) {
+  std::unique_ptr<PulseDelivery> delivery(new PulseDelivery());
   opening = Opening::kNoServer;
   delivery->mainloop_ = pa_threaded_mainloop_new();
   if (delivery->mainloop_ == nullptr) return nullptr;
@@ -80,6 +80,12 @@ PulseDelivery::~PulseDelivery() {
   pa_threaded_mainloop_unlock(mainloop_);
   pa_threaded_mainloop_stop(mainloop_);
   pa_threaded_mainloop_free(mainloop_);
+}
+
+void PulseDelivery::Deliver(SoundStage& stage) {
+  pa_threaded_mainloop_lock(mainloop_);
+  stage_ = &stage;
+  pa_threaded_mainloop_unlock(mainloop_);
 }
 
 void PulseDelivery::SetSounding(Stream stream, bool sounding) {
@@ -121,7 +127,9 @@ void PulseDelivery::Disconnect() {
     stream = nullptr;
   }
   flowing_ = {};
-  for (Stream stream : {Stream::kSounds, Stream::kAlarm}) stage_.SetTaken(stream, false);
+  for (Stream stream : {Stream::kSounds, Stream::kAlarm}) {
+    if (stage_ != nullptr) stage_->SetTaken(stream, false);
+  }
   if (context_ == nullptr) return;
   pa_context_set_state_callback(context_, nullptr, nullptr);
   pa_context_disconnect(context_);
@@ -141,6 +149,7 @@ void PulseDelivery::OpenStreams() {
   pa_buffer_attr buffer = {static_cast<uint32_t>(-1), 0, static_cast<uint32_t>(-1),
                            static_cast<uint32_t>(-1), static_cast<uint32_t>(-1)};
   buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &kSampleSpec));
+  buffer.minreq = static_cast<uint32_t>(pa_usec_to_bytes(kRequestUs, &kSampleSpec));
   for (Stream kind : {Stream::kSounds, Stream::kAlarm}) {
     pa_proplist* properties = StreamProperties(kind);
     pa_stream* stream =
@@ -156,8 +165,8 @@ void PulseDelivery::OpenStreams() {
     pa_cvolume full;
     pa_cvolume_set(&full, 2, PA_VOLUME_NORM);
     const bool alarm = kind == Stream::kAlarm;
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY | (alarm ? PA_STREAM_START_UNMUTED : 0));
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED |
+                                                      (alarm ? PA_STREAM_START_UNMUTED : 0));
     if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, alarm ? &full : nullptr,
                                    nullptr) < 0) {
       return Reconnect();
@@ -168,14 +177,17 @@ void PulseDelivery::OpenStreams() {
 void PulseDelivery::ApplySounding(Stream stream) {
   const size_t index = IndexOf(stream);
   pa_stream* connected = streams_[index];
-  if (connected == nullptr || pa_stream_get_state(connected) != PA_STREAM_READY) return;
+  if (stage_ == nullptr || connected == nullptr ||
+      pa_stream_get_state(connected) != PA_STREAM_READY) {
+    return;
+  }
   if (sounding_[index] == flowing_[index]) return;
   flowing_[index] = sounding_[index];
   // Sound queued before a cork is dropped, so that the next sound starts at
   // once and nothing stale plays.
   if (!flowing_[index]) Drop(pa_stream_cork(connected, 1, nullptr, nullptr));
   Drop(pa_stream_flush(connected, nullptr, nullptr));
-  stage_.SetTaken(stream, flowing_[index]);
+  stage_->SetTaken(stream, flowing_[index]);
   if (!flowing_[index]) return;
   if (stream == Stream::kAlarm) RestoreAlarmVolume();
   Drop(pa_stream_cork(connected, 0, nullptr, nullptr));
@@ -190,7 +202,7 @@ void PulseDelivery::Feed(Stream stream, size_t bytes) {
   if (pa_stream_begin_write(connected, &data, &bytes) < 0 || data == nullptr) return;
   const size_t frame_bytes = pa_frame_size(&kSampleSpec);
   bytes -= bytes % frame_bytes;
-  stage_.Pull(stream, std::span(static_cast<int16_t*>(data), bytes / sizeof(int16_t)));
+  stage_->Pull(stream, std::span(static_cast<int16_t*>(data), bytes / sizeof(int16_t)));
   pa_stream_write(connected, data, bytes, nullptr, 0, PA_SEEK_RELATIVE);
 }
 

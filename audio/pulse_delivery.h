@@ -29,19 +29,22 @@ class PulseDelivery {
   // Connects to the default server and waits up to `bound` for it to answer:
   // the delivery when it did; otherwise nothing, and `opening` says whether
   // no server was there (refused or absent) or one did not answer in time.
-  static std::unique_ptr<PulseDelivery> Open(SoundStage& stage, std::chrono::milliseconds bound,
-                                             Opening& opening);
+  // Asked before anything of OpenAL Soft's: its own PulseAudio backend, which
+  // it sets up at the first call, waits on a silent server without a bound.
+  static std::unique_ptr<PulseDelivery> Open(std::chrono::milliseconds bound, Opening& opening);
   // Stops libpulse's thread and lets the server go, without waiting on it.
   ~PulseDelivery();
   PulseDelivery(const PulseDelivery&) = delete;
   PulseDelivery& operator=(const PulseDelivery&) = delete;
 
+  // Where the streams' sound comes from, from now on.
+  void Deliver(SoundStage& stage);
   // Whether anything sounds on `stream`: it is uncorked and fed from the
   // stage, or corked and its queued sound dropped.
   void SetSounding(Stream stream, bool sounding);
 
  private:
-  explicit PulseDelivery(SoundStage& stage);
+  PulseDelivery() = default;
 
   // Everything below runs on libpulse's thread, or with its lock held.
   void Connect();
@@ -67,7 +70,7 @@ class PulseDelivery {
                       void* self);
   size_t IndexOf(Stream stream) const { return stream == Stream::kSounds ? 0 : 1; }
 
-  SoundStage& stage_;
+  SoundStage* stage_ = nullptr;
   pa_threaded_mainloop* mainloop_ = nullptr;
   pa_context* context_ = nullptr;
   std::array<pa_stream*, 2> streams_{};

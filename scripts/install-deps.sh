@@ -7,15 +7,16 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build pkg-config dpkg-dev
-  qt6-base-dev libopenal-dev libpulse-dev libpcg-cpp-dev
+  qt6-base-dev libopenal-dev libpulse-dev libasound2-dev libpcg-cpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   # manual pages: made from --help by help2man, checked with groff and man
   help2man groff-base man-db
   # run: the mixer, the PulseAudio client library that delivers its sound,
+  # alsa-lib, asked quietly before the mixer opens ALSA's default device,
   # fonts close to the chosen faces, and xdg-open, which opens the maker's
   # address from the About picture
-  libopenal1 libpulse0 fonts-liberation xdg-utils
+  libopenal1 libpulse0 libasound2 fonts-liberation xdg-utils
   # pictures
   python3 python3-pil
   # end-to-end tests: a display, a sound server, input and recording
