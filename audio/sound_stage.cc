@@ -67,20 +67,33 @@ void SoundStage::RenderHeard(std::span<int16_t> stereo) {
 }
 
 void SoundStage::SampleQueue::Push(std::span<const int16_t> more) {
-  for (int16_t sample : more) {
-    if (size_ == samples_.size()) {
-      front_ = (front_ + 1) % samples_.size();
-      --size_;
-    }
-    samples_[(front_ + size_) % samples_.size()] = sample;
-    ++size_;
+  // What cannot fit drops the oldest samples first.
+  const size_t capacity = samples_.size();
+  if (more.size() >= capacity) {
+    more = more.last(capacity);
+    front_ = 0;
+    size_ = 0;
   }
+  const size_t dropped = std::max(size_ + more.size(), capacity) - capacity;
+  front_ = (front_ + dropped) % capacity;
+  size_ -= dropped;
+  // Written in at most two runs: up to the end of the storage, then from its
+  // start.
+  const size_t back = (front_ + size_) % capacity;
+  const size_t first_run = std::min(more.size(), capacity - back);
+  std::copy_n(more.begin(), first_run, samples_.begin() + static_cast<ptrdiff_t>(back));
+  std::copy(more.begin() + static_cast<ptrdiff_t>(first_run), more.end(), samples_.begin());
+  size_ += more.size();
 }
 
 void SoundStage::SampleQueue::Pop(std::span<int16_t> into) {
+  const size_t capacity = samples_.size();
   const size_t count = std::min(into.size(), size_);
-  for (size_t i = 0; i < count; ++i) into[i] = samples_[(front_ + i) % samples_.size()];
-  front_ = (front_ + count) % samples_.size();
+  const size_t first_run = std::min(count, capacity - front_);
+  std::copy_n(samples_.begin() + static_cast<ptrdiff_t>(front_), first_run, into.begin());
+  std::copy_n(samples_.begin(), count - first_run,
+              into.begin() + static_cast<ptrdiff_t>(first_run));
+  front_ = (front_ + count) % capacity;
   size_ -= count;
   std::fill(into.begin() + static_cast<ptrdiff_t>(count), into.end(), int16_t{0});
 }
