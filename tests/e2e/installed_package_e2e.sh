@@ -76,7 +76,7 @@ deb=$(find "$work" -maxdepth 1 -name "${package}_*.deb" | head -1)
 [[ -n $deb ]] || Fail "cpack made no ${package}_*.deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libqt6widgets6 libopenal1 libstdc++6; do
+for library in libqt6widgets6 libopenal1 libpulse0 libasound2 libstdc++6; do
   [[ $depends == *"$library"* ]] || Fail "the package does not depend on $library"
 done
 
