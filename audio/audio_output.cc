@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <new>
 #include <optional>
 #include <variant>
@@ -33,6 +34,16 @@ double GainFactorOf(int32_t volume) { return std::pow(10.0, VolumeDecibels(volum
 
 constexpr Stream kStreams[] = {Stream::kSounds, Stream::kAlarm};
 
+// The largest magnitude of the sound's samples, 1 for full scale.
+double PeakOf(const WavSound& sound) {
+  int32_t peak = 0;
+  for (size_t at = 0; at + 1 < sound.samples.size(); at += 2) {
+    const auto sample = static_cast<int16_t>(sound.samples[at] | sound.samples[at + 1] << 8);
+    peak = std::max(peak, std::abs(int32_t{sample}));
+  }
+  return peak / 32768.0;
+}
+
 }  // namespace
 
 // The whole output: where the voices are mixed, and where the mix goes.
@@ -57,9 +68,31 @@ struct AudioOutput::State {
     return {nullptr, Stream::kSounds};
   }
 
+  // The written peak of each loaded beep (1 is full scale), and its peak at
+  // its volume once started.
+  struct BeepPeak {
+    double written;
+    double sounding = 0.0;
+  };
+  std::map<SlotId, BeepPeak> beep_peaks;
+
   // Corks or uncorks the stream after its voices started or stopped.
   void Changed(Stream stream) {
     if (delivery) delivery->SetSounding(stream, MixerOf(stream).AnySounding());
+  }
+
+  // Tells the stage how loud the loudest beep now sounds.
+  void SetBeepPeak(SlotId slot, std::optional<double> gain_factor) {
+    const auto found = beep_peaks.find(slot);
+    if (found == beep_peaks.end()) return;
+    if (gain_factor) {
+      found->second.sounding = found->second.written * *gain_factor;
+    } else {
+      beep_peaks.erase(found);
+    }
+    double loudest = 0.0;
+    for (const auto& [number, peak] : beep_peaks) loudest = std::max(loudest, peak.sounding);
+    if (stage) stage->SetBeepPeak(loudest);
   }
 };
 
@@ -114,6 +147,8 @@ bool AudioOutput::LoadSlot(SlotId slot, std::span<const uint8_t> image, Stream s
   // Memory refused for the voice leaves this slot empty and everything else
   // sounding.
   try {
+    if (stream == Stream::kAlarm)
+      state_->beep_peaks.insert_or_assign(slot, State::BeepPeak{PeakOf(*sound)});
     return state_->MixerOf(stream).Load(slot, *sound);
   } catch (const std::bad_alloc&) {
     return false;
@@ -121,6 +156,7 @@ bool AudioOutput::LoadSlot(SlotId slot, std::span<const uint8_t> image, Stream s
 }
 
 void AudioOutput::FreeSlot(SlotId slot) {
+  state_->SetBeepPeak(slot, std::nullopt);
   for (Stream stream : kStreams) {
     if (state_->MixerOf(stream).Free(slot)) state_->Changed(stream);
   }
@@ -129,6 +165,7 @@ void AudioOutput::FreeSlot(SlotId slot) {
 void AudioOutput::PlaySlot(SlotId slot, Looping looping, int32_t volume) {
   const auto [voice, stream] = state_->Find(slot);
   if (voice == nullptr) return;
+  state_->SetBeepPeak(slot, GainFactorOf(volume));
   voice->Play(looping == Looping::kForever, GainFactorOf(volume));
   state_->Changed(stream);
 }
@@ -140,7 +177,9 @@ void AudioOutput::SetSlotFrequency(SlotId slot, int32_t rate) {
 
 void AudioOutput::SetSlotVolume(SlotId slot, int32_t volume) {
   Voice* voice = state_->Find(slot).first;
-  if (voice != nullptr) voice->SetGainFactor(GainFactorOf(volume));
+  if (voice == nullptr) return;
+  state_->SetBeepPeak(slot, GainFactorOf(volume));
+  voice->SetGainFactor(GainFactorOf(volume));
 }
 
 bool AudioOutput::IsSlotLoaded(SlotId slot) const { return state_->Find(slot).first != nullptr; }

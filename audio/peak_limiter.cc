@@ -17,10 +17,12 @@ constexpr int32_t kLookAhead = PeakLimiter::kLookAheadFrames;
 
 }  // namespace
 
-double PeakLimiter::GainAllowed(const float* rows, const float* beep) {
+double PeakLimiter::GainAllowed(const float* rows, const float* beep, double reserve) {
   double allowed = 1.0;
+  const double room_left = std::max(kCeiling - reserve, 0.0);
   for (int32_t channel = 0; channel < 2; ++channel) {
     const double row = rows[channel];
+    if (std::abs(row) > room_left) allowed = std::min(allowed, room_left / std::abs(row));
     const double sum = row + beep[channel];
     if (std::abs(sum) <= kCeiling || row == 0.0) continue;
     // The gain at which the rows, beside the beep, reach the ceiling on the
@@ -67,12 +69,13 @@ double PeakLimiter::NextGain(double allowed) {
   return 1.0 - shortfall_sum_ / kLookAhead;
 }
 
-void PeakLimiter::Process(std::span<float> rows, std::span<float> beep) {
+void PeakLimiter::Process(std::span<float> rows, std::span<float> beep, double reserve) {
   const size_t frames = std::min(rows.size(), beep.size()) / 2;
+  const double room_left = std::max(kCeiling - reserve, 0.0);
   for (size_t i = 0; i < frames; ++i) {
     float* row = &rows[2 * i];
     float* bip = &beep[2 * i];
-    const double gain = NextGain(GainAllowed(row, bip));
+    const double gain = NextGain(GainAllowed(row, bip, reserve));
     // The frame that entered kLookAheadFrames - 1 frames ago leaves now.
     const size_t in = 2 * static_cast<size_t>((frame_ - 1) % kLookAhead);
     const size_t out = 2 * static_cast<size_t>(frame_ % kLookAhead);
@@ -81,7 +84,7 @@ void PeakLimiter::Process(std::span<float> rows, std::span<float> beep) {
       beep_delay_[in + channel] = bip[channel];
       const double leaving_beep = beep_delay_[out + channel];
       // Rounding in the average may not push the sum past the ceiling.
-      const double limited = rows_delay_[out + channel] * gain;
+      const double limited = std::clamp(rows_delay_[out + channel] * gain, -room_left, room_left);
       row[channel] = static_cast<float>(
           std::min(std::max(limited, -kCeiling - leaving_beep), kCeiling - leaving_beep));
       bip[channel] = static_cast<float>(leaving_beep);

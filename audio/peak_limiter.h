@@ -23,12 +23,15 @@ class PeakLimiter {
   static constexpr int32_t kLookAheadFrames = 64;
 
   // Limits `rows` in place and delays `beep` alike; both hold interleaved
-  // stereo frames, the same number of frames each.
-  void Process(std::span<float> rows, std::span<float> beep);
+  // stereo frames, the same number of frames each. `reserve` (0 to 1) is
+  // kept free below the ceiling for the beep at every frame, whatever its
+  // samples: the sound server adds the two streams, and cannot be relied on
+  // to add them sample for sample as they were mixed.
+  void Process(std::span<float> rows, std::span<float> beep, double reserve = 0.0);
 
  private:
   // The largest gain for the rows that keeps this frame below the ceiling.
-  static double GainAllowed(const float* rows, const float* beep);
+  static double GainAllowed(const float* rows, const float* beep, double reserve);
   // Takes one frame's allowed gain; the gain for the frame leaving the delay.
   double NextGain(double allowed);
   // The least allowed gain of the last kLookAheadFrames frames.

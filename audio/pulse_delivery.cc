@@ -190,6 +190,14 @@ void PulseDelivery::ApplySounding(Stream stream) {
   stage_->SetTaken(stream, flowing_[index]);
   if (!flowing_[index]) return;
   if (stream == Stream::kAlarm) RestoreAlarmVolume();
+  // The other stream, if it flows, holds sound mixed earlier: it starts
+  // afresh too, so that the two play what was limited together at the same
+  // moment. Its sound jumps ahead once, as the new one begins.
+  const Stream other = stream == Stream::kSounds ? Stream::kAlarm : Stream::kSounds;
+  if (flowing_[IndexOf(other)]) {
+    Drop(pa_stream_flush(streams_[IndexOf(other)], nullptr, nullptr));
+    stage_->SetTaken(other, true);
+  }
   Drop(pa_stream_cork(connected, 0, nullptr, nullptr));
   Feed(stream, pa_stream_writable_size(connected));
 }

@@ -27,7 +27,8 @@ void SoundStage::RenderBlock(Stream pulled, size_t samples) {
   const auto frames = static_cast<int32_t>(count / 2);
   rows_.Render(rows_mix_.data(), frames);
   beep_.Render(beep_mix_.data(), frames);
-  limiter_.Process(std::span(rows_mix_).first(count), std::span(beep_mix_).first(count));
+  limiter_.Process(std::span(rows_mix_).first(count), std::span(beep_mix_).first(count),
+                   beep_peak_);
   for (Stream each : {Stream::kSounds, Stream::kAlarm}) {
     if (each != pulled && !taken_[IndexOf(each)]) continue;
     const auto& mixed = each == Stream::kSounds ? rows_mix_ : beep_mix_;

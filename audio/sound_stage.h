@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -32,6 +33,10 @@ class SoundStage {
   static std::unique_ptr<SoundStage> Open(int32_t sample_rate, const SourceSettings& settings);
 
   Mixer& MixerOf(Stream stream) { return stream == Stream::kSounds ? rows_ : beep_; }
+  // The beep's peak at its volume (1 is full scale), 0 while none sounds:
+  // kept free for it below the ceiling, so the rows give way to the beep
+  // however the sound server lines up their two streams.
+  void SetBeepPeak(double peak) { beep_peak_ = peak; }
 
   // The next frames of `stream` (interleaved stereo). Frames of the other
   // stream rendered meanwhile wait for it, if it is taken.
@@ -77,6 +82,7 @@ class SoundStage {
   std::array<int16_t, 2 * kBlockFrames> block_{};
   std::array<SampleQueue, 2> queues_;
   std::array<bool, 2> taken_{};
+  std::atomic<double> beep_peak_ = 0.0;
 };
 
 }  // namespace lullbrook

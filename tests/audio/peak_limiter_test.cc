@@ -99,6 +99,23 @@ INSTANTIATE_TEST_SUITE_P(
                  [](int32_t) { return 0.0; }}),
     [](const auto& info) { return info.param.name; });
 
+// The server may add the beep's stream a little earlier or later than the
+// rows': kept room for the beep's peak holds whatever the offset.
+TEST(PeakLimiterTest, RoomKeptForTheBeepHoldsWhereverItsPeaksFall) {
+  constexpr double kBeepPeak = 28000.0 / 32768;
+  const auto rows = Frames(kRate, [](int32_t i) { return Sine(97, 31000.0 / 32768, i); });
+  PeakLimiter limiter;
+  std::vector<float> limited = rows;
+  std::vector<float> silence(rows.size());
+  limiter.Process(limited, silence, kBeepPeak);
+  const float largest = *std::max_element(
+      limited.begin(), limited.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
+  // In 16-bit steps, as the streams leave the program.
+  const int64_t room = std::lrint(std::abs(largest) * 32768);
+  EXPECT_LE(room + 28000, 32100);
+  EXPECT_GT(room + 28000, 32100 * 99 / 100) << "no lower than needed";
+}
+
 TEST(PeakLimiterTest, AfterAPeakTheRowsComeBackToExactlyTheirLevel) {
   // A loud burst of a tenth of a second, then a quiet tone.
   const auto input = Frames(kRate, [](int32_t i) {
