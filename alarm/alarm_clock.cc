@@ -118,7 +118,7 @@ bool AlarmClock::StartBeep() {
   {
     std::optional<SynthesizedSound> beep = SynthesizeSound(kAlarmBeepRecipe, noise_, memory_);
     if (!beep) return false;
-    beep_loaded_ = audio_.LoadSlot(controls_.sound, beep->Image());
+    beep_loaded_ = audio_.LoadSlot(controls_.sound, beep->Image(), Stream::kAlarm);
   }  // the 10 MB buffer goes back before the beep starts: the slot has its own copy
   // No rate is set: the beep plays at the 44100 samples per second of its image.
   // A beep the output refused leaves the alarm ringing without a sound.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/desktop_identity.h"
 #include "platform/toolkit.h"
 
 namespace lullbrook {
@@ -10,12 +11,9 @@ namespace lullbrook {
 // follows. Creation order is Tab order, so each step creates its controls in
 // exactly the order listed.
 
-inline constexpr std::string_view kMainWindowTitle = "Lullbrook Compact";
+inline constexpr std::string_view kMainWindowTitle = kApplicationName;
 inline constexpr int32_t kMainWindowWidth = 590;
 inline constexpr int32_t kBandHeight = 36;  // one row, one band of the lower part
-
-// The application's id: the name of its desktop entry and of its icon there.
-inline constexpr std::string_view kApplicationId = "org.lullbrook.Lullbrook";
 
 // AboutImage, PlayingImage, StopImage, PlayImage, then the application icon,
 // each with its drawing at twice the size for screens of high pixel density,

@@ -110,7 +110,6 @@ void Program::RouteCloseRequest(WindowId window) {
 void Program::RouteTimerEvent(TimerId timer) {
   if (timer != kClockTimer) return;
   night_->SleepTick(clock_->ClockTick());
-  audio_->KeepSounding();
 }
 
 }  // namespace lullbrook

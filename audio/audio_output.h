@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 
+#include "audio/output_streams.h"
 #include "platform/handles.h"
 
 namespace lullbrook {
@@ -11,40 +12,39 @@ namespace lullbrook {
 // Gain in hundredths of a decibel for a volume, clamped to 0..100 first:
 // 0 is silence (-10000), 100 is the written level (0), and 1..99 follow
 // trunc(2000 * log10(1000 * v)) - 10000.
-int32_t VolumeGain(int32_t volume);
+int32_t VolumeDecibels(int32_t volume);
 
 // Whether a started sound ends after its last sample or repeats end to start
 // without a gap.
 enum class Looping { kOnce, kForever };
 
-// The audio output: numbered sound slots, each holding a private copy of a
-// WAV image's samples and looping at its own volume and playback rate, mixed
-// by OpenAL Soft on its own thread. Operations on an empty slot do nothing.
-//
-// The output remembers every slot's sound, volume, rate and whether it was
-// started, so that when the sound system comes back after losing the device
-// (its server restarted) every slot can sound again as it did. No call waits
-// on the sound system for long: a server that stopped answering holds no
-// call of the output beyond a few seconds.
+// The audio output: numbered sound slots, each holding a WAV image's samples
+// as a voice that loops at its own volume and playback rate. OpenAL Soft
+// mixes the voices in the program; the program limits the sum and hands it to
+// the sound server through libpulse on two streams of its own, the rows'
+// sounds and the alarm's beep. Operations on an empty slot do nothing, and no
+// operation waits on the sound server.
 class AudioOutput {
  public:
-  // OpenAudio: the default output device; nothing when none can be opened
-  // within a few seconds (there is no silent fallback).
+  // OpenAudio: the sound server's default output, or where no PulseAudio
+  // server answers, the output OpenAL Soft itself chooses; nothing when none
+  // can be opened within a few seconds (there is no silent fallback).
   static std::unique_ptr<AudioOutput> OpenAudio();
-  // The same mixer rendering into memory instead of a device, stereo 16-bit at
+  // The same mixer and limiter rendering into memory instead of a server, at
   // `sample_rate`; RenderInto pulls the next frames. Used by tests and
   // benchmarks.
   static std::unique_ptr<AudioOutput> OpenLoopback(int32_t sample_rate = 44100);
 
-  // CloseAudio: frees every slot, then closes the device.
+  // CloseAudio: frees every slot, then closes the output.
   ~AudioOutput();
 
   // Walks the chunks from byte 12, takes the format from "fmt " and the
-  // samples from "data", and loads them into `slot` (freeing what it held),
-  // silent, at the image's written rate. A malformed image or a format other
-  // than 16-bit PCM mono or stereo is refused: the slot stays empty and false
-  // is returned.
-  [[nodiscard]] bool LoadSlot(SlotId slot, std::span<const uint8_t> image);
+  // samples from "data", and loads them into `slot` on `stream` (freeing what
+  // the slot held), silent, at the image's written rate. A malformed image, a
+  // format other than 16-bit PCM mono or stereo, or memory that cannot be had
+  // leaves the slot empty and returns false.
+  [[nodiscard]] bool LoadSlot(SlotId slot, std::span<const uint8_t> image,
+                              Stream stream = Stream::kSounds);
   void FreeSlot(SlotId slot);
   // Sets the volume as SetSlotVolume does, then starts from the first sample.
   void PlaySlot(SlotId slot, Looping looping, int32_t volume);
@@ -53,25 +53,19 @@ class AudioOutput {
   void SetSlotVolume(SlotId slot, int32_t volume);
 
   bool IsSlotLoaded(SlotId slot) const;
-  // Sounding, or started and waiting for the sound system to come back.
   bool IsSlotPlaying(SlotId slot) const;
 
-  // Called now and then (on the clock's tick): notices a device the sound
-  // system has dropped, tries to open the default output again about once a
-  // second without waiting for it, and once it is open loads every slot into
-  // it and starts again what was started. Cheap while the device is there.
-  void KeepSounding();
-
-  // Loopback only: renders the next frames (interleaved left, right).
+  // Loopback only: renders the next frames (interleaved left, right) as a
+  // listener hears them, the rows and the beep together.
   void RenderInto(std::span<int16_t> stereo_frames);
 
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
  private:
-  struct Device;
-  explicit AudioOutput(std::unique_ptr<Device> device);
-  std::unique_ptr<Device> device_;
+  struct State;
+  explicit AudioOutput(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace lullbrook

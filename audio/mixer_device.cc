@@ -1,43 +1,50 @@
 #include "audio/mixer_device.h"
 
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string_view>
 #include <vector>
 
 #include "audio/background_work.h"
-#include "audio/sound_system_environment.h"
 
 namespace lullbrook {
 namespace {
 
-// Names of the OpenAL Soft backends that accept a device without any sound
-// reaching a listener. Opening one of them would hide a missing sound system.
-constexpr std::array<std::string_view, 2> kSilentBackendDevices = {"No Output", "Wave File Writer"};
+// Names of the OpenAL Soft outputs that accept a device without any sound
+// reaching a listener. Opening one of them would hide a missing sound system,
+// and the wave-file writer would overwrite a file.
+constexpr std::array<std::string_view, 2> kSilentOutputs = {"No Output", "Wave File Writer"};
 
-bool ReachesSoundSystem(ALCdevice* device) {
-  const ALCchar* name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
-  if (name == nullptr) return false;
-  for (std::string_view silent : kSilentBackendDevices) {
-    if (silent == name) return false;
-  }
-  return true;
+bool IsSilentOutput(std::string_view name) {
+  return std::find(kSilentOutputs.begin(), kSilentOutputs.end(), name) != kSilentOutputs.end();
 }
 
-// The mixer sums the slots at their own gains; the audio output keeps that sum
-// below full scale itself. OpenAL Soft's output limiter stays off: it raises
-// quiet sound (a row at volume 1 came out 12.6 dB too loud, at volume 50
-// 0.26 dB), delays everything by a millisecond, still let samples reach full
-// scale, and costs about as much as the resampling of six slots.
+// The names of a list OpenAL returns as strings one after another, ending in
+// an empty one.
+std::vector<std::string> NamesOf(const ALCchar* list) {
+  std::vector<std::string> names;
+  for (const ALCchar* name = list; name != nullptr && *name != '\0';
+       name += std::string_view(name).size() + 1) {
+    names.emplace_back(name);
+  }
+  return names;
+}
+
+// The mixer sums the voices at their own gains and the output limits the sum
+// itself. OpenAL Soft's output limiter stays off: it raises quiet sound (a
+// row at volume 1 came out 12.6 dB too loud, at volume 50 0.26 dB), and still
+// let samples reach full scale.
 void AppendLimiterOff(ALCdevice* device, std::vector<ALCint>& attributes) {
   if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE) {
     attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
   }
 }
 
-// A sound server that stopped answering would hold the closing of its
-// device for as long as its client library waits; the window waits this long
-// at most.
+// An output that stopped answering would hold the closing of its device for
+// as long as its library waits; the window waits this long at most.
 constexpr std::chrono::milliseconds kCloseBound{1000};
 
 void CloseDevice(ALCdevice* device, ALCcontext* context) {
@@ -45,20 +52,44 @@ void CloseDevice(ALCdevice* device, ALCcontext* context) {
   alcCloseDevice(device);
 }
 
+// The name under which OpenAL Soft lists ALSA's default device.
+constexpr std::string_view kAlsaDefault = "ALSA Default";
+
+// alsa-lib writes a complaint to standard error for every device it cannot
+// open; the program says "No sound available" itself, so they stay unsaid.
+void KeepAlsaQuiet(const char*, int, const char*, int, const char*, ...) {}
+
+// Whether ALSA's default device opens, asked without a word on standard error,
+// before OpenAL Soft, which would report a failure there, is let try it.
+bool AlsaDefaultOpens() {
+  snd_pcm_t* pcm = nullptr;
+  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
+  snd_pcm_close(pcm);
+  return true;
+}
+
 }  // namespace
 
-std::unique_ptr<MixerDevice> MixerDevice::OpenDefault() {
-  const SoundSystemEnvironment environment;
-  ALCdevice* device = alcOpenDevice(nullptr);
-  if (device == nullptr) return nullptr;
-  if (!ReachesSoundSystem(device)) {
-    alcCloseDevice(device);
-    return nullptr;
+std::optional<std::string> ListedOutputName() {
+  if (alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") != ALC_TRUE) return std::nullopt;
+  const std::vector<std::string> names = NamesOf(alcGetString(nullptr, ALC_ALL_DEVICES_SPECIFIER));
+  const ALCchar* preferred = alcGetString(nullptr, ALC_DEFAULT_ALL_DEVICES_SPECIFIER);
+  if (preferred != nullptr && !IsSilentOutput(preferred) &&
+      std::find(names.begin(), names.end(), preferred) != names.end()) {
+    return std::string(preferred);
   }
-  // Every image is written at 44100 samples per second. A mixer at that rate
-  // steps through a sound at any rate to within 5.4 samples per second; at
-  // the 48000 of many sound servers the step is coarser, so the server is
-  // left to convert the finished mix instead.
+  const auto listed = std::find_if(names.begin(), names.end(),
+                                   [](const std::string& name) { return !IsSilentOutput(name); });
+  if (listed == names.end()) return std::nullopt;
+  return *listed;
+}
+
+std::unique_ptr<MixerDevice> MixerDevice::OpenListedOutput() {
+  snd_lib_error_set_handler(&KeepAlsaQuiet);
+  const std::optional<std::string> name = ListedOutputName();
+  if (!name || (*name == kAlsaDefault && !AlsaDefaultOpens())) return nullptr;
+  ALCdevice* device = alcOpenDevice(name->c_str());
+  if (device == nullptr) return nullptr;
   std::unique_ptr<MixerDevice> mixer = WithContext(
       std::unique_ptr<MixerDevice>(new MixerDevice(device, nullptr)), {ALC_FREQUENCY, kMixerRate});
   // The device may be opened on one thread and used on another.
@@ -73,7 +104,6 @@ std::unique_ptr<MixerDevice> MixerDevice::OpenLoopback(ALCint sample_type, int32
   auto render_samples =
       reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (open_device == nullptr || render_samples == nullptr) return nullptr;
-  const SoundSystemEnvironment environment;
   ALCdevice* device = open_device(nullptr);
   if (device == nullptr) return nullptr;
   return WithContext(std::unique_ptr<MixerDevice>(new MixerDevice(device, render_samples)),
@@ -107,13 +137,6 @@ MixerDevice::~MixerDevice() {
 
 void MixerDevice::MakeCurrent() const {
   if (alcGetThreadContext() != context_) alcSetThreadContext(context_);
-}
-
-bool MixerDevice::IsConnected() const {
-  if (IsLoopback()) return true;
-  ALCint connected = ALC_TRUE;
-  alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
-  return connected != ALC_FALSE;
 }
 
 void MixerDevice::Render(void* frames, int32_t frame_count) const {

@@ -5,39 +5,41 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace lullbrook {
 
-// An OpenAL Soft device with its one context: either the default output of
-// the sound system, mixed and played on OpenAL's own thread, or a loopback
-// device that mixes into memory only when asked.
+// An OpenAL Soft device with its one context: either a loopback device that
+// mixes into memory only when asked, or one of OpenAL Soft's own outputs,
+// mixed and played on its own thread.
 class MixerDevice {
  public:
-  // The rate the default output mixes at, whatever the sound system's own.
+  // The rate every device mixes at: the rate every image is written at. A
+  // mixer at that rate steps through a sound at any rate to within 5.4
+  // samples per second; at the 48000 of many sound servers the step is
+  // coarser, so the server is left to convert the finished mix instead.
   static constexpr int32_t kMixerRate = 44100;
 
-  // The default output. Nothing when no sound server or card can be opened,
-  // and also when OpenAL would fall back to one of its backends that reach
-  // no sound system (its null output or wave-file writer).
-  static std::unique_ptr<MixerDevice> OpenDefault();
   // A stereo loopback device rendering `sample_type` samples (ALC_SHORT_SOFT,
   // ALC_FLOAT_SOFT) at `sample_rate`; nothing without ALC_SOFT_loopback.
   static std::unique_ptr<MixerDevice> OpenLoopback(ALCint sample_type, int32_t sample_rate);
+  // The output OpenAL Soft itself would choose, named from its own list of
+  // outputs; never its null output or its wave-file writer, which reach no
+  // listener. Nothing when no other output is listed or it cannot be opened.
+  static std::unique_ptr<MixerDevice> OpenListedOutput();
 
   ~MixerDevice();
   MixerDevice(const MixerDevice&) = delete;
   MixerDevice& operator=(const MixerDevice&) = delete;
 
   // OpenAL calls act on the calling thread's current context; every user of
-  // a device makes it current first, since several devices may be open at
-  // once, each used on its own thread.
+  // a device makes it current first, since several devices are open at once.
   void MakeCurrent() const;
-  // False once the sound system has dropped the device (its server went
-  // away); a loopback device is always connected.
-  bool IsConnected() const;
   bool IsLoopback() const { return render_samples_ != nullptr; }
-  // Loopback only: mixes the next `frame_count` frames into `frames`.
+  // Loopback only: mixes the next `frame_count` frames into `frames`. Safe on
+  // another thread than the one changing the device's sources.
   void Render(void* frames, int32_t frame_count) const;
 
  private:
@@ -51,5 +53,10 @@ class MixerDevice {
   ALCcontext* context_ = nullptr;
   LPALCRENDERSAMPLESSOFT render_samples_;
 };
+
+// The name of the output OpenAL Soft lists as its default, or else the first
+// it lists, leaving out the null output and the wave-file writer; nothing when
+// none is left.
+std::optional<std::string> ListedOutputName();
 
 }  // namespace lullbrook

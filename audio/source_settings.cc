@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "audio/mixer_device.h"
-#include "audio/sound_slot.h"
+#include "audio/voice.h"
 
 namespace lullbrook {
 namespace {
@@ -40,7 +40,7 @@ float MonoCentreGain(const SourceSettings& settings, const MixerDevice& mixer) {
   constant.fill(kMeasureSample);
   const WavSound sound{
       1, kMeasureRate, {reinterpret_cast<const uint8_t*>(constant.data()), sizeof(constant)}};
-  std::optional<SoundSlot> slot = SoundSlot::Load(sound, settings);
+  std::optional<Voice> slot = Voice::Load(sound, settings);
   if (!slot) return 1.0f;
   slot->Play(true, 1.0);
   std::array<float, 2 * kMeasureFrames> stereo{};

@@ -5,11 +5,14 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <vector>
 
 #include "audio/audio_output.h"
+#include "audio/peak_limiter.h"
 #include "rows/sound_catalogue.h"
 #include "synth/sound_recipe.h"
 
@@ -27,9 +30,12 @@ SynthesizedSound Synthesize(const SoundRecipe& recipe) {
   return std::move(*sound);
 }
 
-// The mixer's cost: the five rows and the alarm all sounding, each at its own
-// rate, rendered offline. The counter is seconds of sound per second of work,
-// that is how many times faster than real time the mixer runs.
+// The cost of mixing and limiting: the five rows and the alarm all sounding,
+// each at its own rate, mixed on the two loopback devices, limited together
+// (the five rows at volume 80 pass full scale, so the limiter works all along)
+// and rendered offline as a listener hears them. The counter is seconds of
+// sound per second of work, that is how many times faster than real time the
+// whole stage runs.
 void BM_MixSixLoopingSlots(benchmark::State& state) {
   std::unique_ptr<AudioOutput> output = AudioOutput::OpenLoopback(kRate);
   if (!output) return state.SkipWithError("no loopback device");
@@ -40,7 +46,8 @@ void BM_MixSixLoopingSlots(benchmark::State& state) {
                                        SlotId{43}, SlotId{44}, SlotId{8}};
   const std::array<int32_t, 6> rates = {44100, 22000, 100000, 88200, 100, 30000};
   for (size_t i = 0; i < slots.size(); ++i) {
-    if (!output->LoadSlot(slots[i], Synthesize(recipes[i]).Image())) {
+    const Stream stream = slots[i] == SlotId{8} ? Stream::kAlarm : Stream::kSounds;
+    if (!output->LoadSlot(slots[i], Synthesize(recipes[i]).Image(), stream)) {
       return state.SkipWithError("a sound was refused");
     }
     output->PlaySlot(slots[i], Looping::kForever, 80);
@@ -59,6 +66,35 @@ void BM_MixSixLoopingSlots(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MixSixLoopingSlots)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The limiter alone, on five brown rows' worth of sum that passes the ceiling
+// often, and a beep: its share of the stage's cost.
+void BM_LimitFiveRowsAndBeep(benchmark::State& state) {
+  constexpr int32_t kFrames = 10 * kRate;
+  std::vector<float> rows(2 * kFrames);
+  std::vector<float> beep(2 * kFrames);
+  uint32_t walk = 1;
+  for (int32_t i = 0; i < kFrames; ++i) {
+    walk = walk * 1664525u + 1013904223u;
+    rows[2 * i] = rows[2 * i + 1] = 1.6f * std::sin(i * 0.02f) + (walk >> 24) / 2048.0f;
+    beep[2 * i] = beep[2 * i + 1] = (i / 16537) % 2 == 0 ? 0.85f * std::sin(i * 0.0499f) : 0.0f;
+  }
+  PeakLimiter limiter;
+  std::vector<float> rows_block(2 * kBlockFrames);
+  std::vector<float> beep_block(2 * kBlockFrames);
+  for (auto _ : state) {
+    for (size_t at = 0; at < rows.size(); at += rows_block.size()) {
+      std::copy_n(rows.begin() + at, rows_block.size(), rows_block.begin());
+      std::copy_n(beep.begin() + at, beep_block.size(), beep_block.begin());
+      limiter.Process(rows_block, beep_block);
+    }
+    benchmark::DoNotOptimize(rows_block.data());
+  }
+  state.counters["times_real_time"] =
+      benchmark::Counter(10.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_LimitFiveRowsAndBeep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The memory figures come from /proc and glibc's allocator statistics.
 #ifdef __linux__
@@ -80,9 +116,8 @@ int64_t HeapBytesInUse() {
 // noise, loaded at once as five rows playing it would be, with large blocks
 // mapped on their own and returned when freed, as the program has them. The
 // counters give, per slot, the growth of resident memory and the part of it
-// taken from malloc (OpenAL Soft's copy; the output keeps its own in a block
-// mapped apart), against the bytes of samples in the image; the time is that
-// of the five copies.
+// taken from malloc (OpenAL Soft's copy, the only one), against the bytes of
+// samples in the image; the time is that of the five copies.
 void BM_LoadFiveBrownNoiseRows(benchmark::State& state) {
   constexpr int kLargeBlockBytes = 1 << 20;
   mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);

@@ -10,13 +10,14 @@ set -euo pipefail
 run_packages=(
   # build the program and the render tool
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libopenal-dev libpcg-cpp-dev
+  qt6-base-dev libopenal-dev libpulse-dev libasound2-dev libpcg-cpp-dev
   # run: Qt's Wayland platform plugin (a Wayland session without XWayland
-  # has no other way to show the window), the OpenAL PulseAudio backend,
-  # fonts close to the chosen faces, xdg-open, which opens the maker's
-  # address from the About picture, and paplay for README's example of the
-  # render tool
-  qt6-wayland libopenal1 libpulse0 fonts-liberation xdg-utils pulseaudio-utils
+  # has no other way to show the window), the mixer, the PulseAudio client
+  # library that delivers its sound, alsa-lib, asked quietly before the mixer
+  # opens ALSA's default device, fonts close to the chosen faces, xdg-open,
+  # which opens the maker's address from the About picture, and paplay for
+  # README's example of the render tool
+  qt6-wayland libopenal1 libpulse0 libasound2 fonts-liberation xdg-utils pulseaudio-utils
 )
 
 test_packages=(

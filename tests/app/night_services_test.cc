@@ -23,7 +23,7 @@ namespace {
 // The whole program on a clock the test sets and the real mixer rendering
 // into memory, without the desktop's buses: what the program would keep
 // awake and show on the bus is read from the services themselves.
-class NightServicesTest : public ::testing::Test {
+class NightServicesTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(program_.StartUp());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/peak_limiter.h"
 #include "synth/sound_recipe.h"
 #include "tests/support/signal_measures.h"
 #include "tests/support/wav_image_builder.h"
@@ -29,9 +30,12 @@ constexpr int32_t kRate = 44100;
 // A changed gain glides over the render block that follows the change (over
 // at most 2048 frames).
 constexpr int32_t kSettleFrames = 1024;
-// The mixer adds dither of one step to 16-bit output.
+// Silence comes out as 0; the tone tests allow one step of rounding.
 constexpr int32_t kSilence = 1;
+// Every frame leaves the limiter this many frames after it was mixed.
+constexpr int32_t kDelay = PeakLimiter::kLookAheadFrames - 1;
 constexpr SlotId kRowSlot{40};
+constexpr SlotId kAlarmSlot{8};
 
 struct VolumeCase {
   int32_t volume;
@@ -41,20 +45,20 @@ void PrintTo(const VolumeCase& c, std::ostream* os) {
   *os << "volume " << c.volume << " is " << c.gain << " hundredths of a decibel";
 }
 
-class VolumeGainTest : public testing::TestWithParam<VolumeCase> {};
+class VolumeDecibelsTest : public testing::TestWithParam<VolumeCase> {};
 
-TEST_P(VolumeGainTest, FollowsTheCurveInHundredthsOfADecibel) {
-  EXPECT_EQ(VolumeGain(GetParam().volume), GetParam().gain);
+TEST_P(VolumeDecibelsTest, FollowsTheCurveInHundredthsOfADecibel) {
+  EXPECT_EQ(VolumeDecibels(GetParam().volume), GetParam().gain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Curve, VolumeGainTest,
+INSTANTIATE_TEST_SUITE_P(Curve, VolumeDecibelsTest,
                          testing::Values(VolumeCase{0, -10000}, VolumeCase{1, -4000},
-                                         VolumeCase{2, -3398}, VolumeCase{10, -2000},
-                                         VolumeCase{25, -1205}, VolumeCase{50, -603},
-                                         VolumeCase{75, -250}, VolumeCase{90, -92},
-                                         VolumeCase{99, -9}, VolumeCase{100, 0},
-                                         VolumeCase{-1, -10000}, VolumeCase{INT32_MIN, -10000},
-                                         VolumeCase{101, 0}, VolumeCase{INT32_MAX, 0}),
+                                           VolumeCase{2, -3398}, VolumeCase{10, -2000},
+                                           VolumeCase{25, -1205}, VolumeCase{50, -603},
+                                           VolumeCase{75, -250}, VolumeCase{90, -92},
+                                           VolumeCase{99, -9}, VolumeCase{100, 0},
+                                           VolumeCase{-1, -10000}, VolumeCase{INT32_MIN, -10000},
+                                           VolumeCase{101, 0}, VolumeCase{INT32_MAX, 0}),
                          [](const auto& info) {
                            const int64_t volume = info.param.volume;
                            return (volume < 0 ? "VolumeMinus" : "Volume") +
@@ -69,14 +73,15 @@ struct Rendered {
 
 // The real OpenAL Soft mixer, rendering into memory.
 class LoopbackTest : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_NE(output_, nullptr); }
-
+ public:
   Rendered Render(int32_t frames) {
     std::vector<int16_t> stereo(2 * static_cast<size_t>(frames));
     output_->RenderInto(stereo);
     return {test_support::ChannelOf(stereo, 0), test_support::ChannelOf(stereo, 1)};
   }
+
+ protected:
+  void SetUp() override { ASSERT_NE(output_, nullptr); }
 
   // Lets a change take effect, then renders what follows it.
   Rendered RenderSettled(int32_t frames) {
@@ -85,7 +90,8 @@ class LoopbackTest : public testing::Test {
   }
 
   void LoadAndPlay(SlotId slot, std::span<const uint8_t> image, int32_t volume = 100) {
-    ASSERT_TRUE(output_->LoadSlot(slot, image));
+    const Stream stream = slot == kAlarmSlot ? Stream::kAlarm : Stream::kSounds;
+    ASSERT_TRUE(output_->LoadSlot(slot, image, stream));
     output_->PlaySlot(slot, Looping::kForever, volume);
   }
 
@@ -137,7 +143,7 @@ class VolumeLevelTest : public LoopbackTest, public testing::WithParamInterface<
 
 TEST_P(VolumeLevelTest, PlaySlotAndSetSlotVolumeScaleByTheCurve) {
   const int32_t volume = GetParam();
-  const double expected_db = VolumeGain(volume) / 100.0;
+  const double expected_db = VolumeDecibels(volume) / 100.0;
   LoadAndPlay(kRowSlot, Tone441(30000), volume);
   EXPECT_NEAR(DecibelsBetween(PeakOf(RenderSettled(kRate / 10).left), 30000), expected_db, 0.05);
 
@@ -235,9 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Rates, PlaybackRateTest,
 
 TEST_F(LoopbackTest, PlaySlotStartsOverFromTheFirstSample) {
   LoadAndPlay(kRowSlot, CountingImage());
-  EXPECT_NEAR(Render(kRate / 2).left.back(), kRate / 2, 2);
+  EXPECT_NEAR(Render(kRate / 2).left.back(), kRate / 2 - kDelay, 2);
   output_->PlaySlot(kRowSlot, Looping::kForever, 100);
-  EXPECT_NEAR(Render(1000).left.back(), 1000, 2);
+  EXPECT_NEAR(Render(1000).left.back(), 1000 - kDelay, 2);
 }
 
 TEST_F(LoopbackTest, FreeSlotSilencesWithinOneRenderBlock) {
@@ -245,8 +251,8 @@ TEST_F(LoopbackTest, FreeSlotSilencesWithinOneRenderBlock) {
   ASSERT_GT(PeakOf(Render(kSettleFrames).left), 15000);
   output_->FreeSlot(kRowSlot);
   const Rendered next = Render(kSettleFrames);
-  EXPECT_LE(PeakOf(next.left), kSilence);
-  EXPECT_LE(PeakOf(next.right), kSilence);
+  EXPECT_LE(PeakOf(std::span(next.left).subspan(kDelay)), kSilence);
+  EXPECT_LE(PeakOf(std::span(next.right).subspan(kDelay)), kSilence);
   EXPECT_FALSE(output_->IsSlotLoaded(kRowSlot));
 }
 
@@ -271,37 +277,75 @@ int32_t FullScaleCountOf(std::span<const int16_t> samples) {
   }));
 }
 
-// Two tones of 30000 in phase would sum to 60000: the mix is turned down as a
-// whole until the two peaks sum to 90% of full scale, keeping the tone's
-// shape and sign.
-TEST_F(LoopbackTest, ASumThatCouldPassFullScaleIsTurnedDownNotClipped) {
-  LoadAndPlay(kRowSlot, Tone441(30000));
-  LoadAndPlay(SlotId{kRowSlot.value + 1}, Tone441(30000));
-  const Rendered rendered = RenderSettled(kRate / 10);
-  const double mix_gain = 0.9 * 32767 / 60000;
-  for (size_t i = 0; i < rendered.left.size(); ++i) {
-    const double sum = 60000 * std::sin(2.0 * M_PI * 441 * (kSettleFrames + i) / kRate);
-    ASSERT_NEAR(rendered.left[i], sum * mix_gain, 3) << i;
-  }
-  // Stopping one tone brings the other back to its written level.
-  output_->FreeSlot(SlotId{kRowSlot.value + 1});
-  EXPECT_NEAR(PeakOf(RenderSettled(kRate / 10).left), 30000, 2);
+// The loudest sounds of the catalogue, as a row plays them.
+std::vector<uint8_t> CatalogueImage(const SoundRecipe& recipe) {
+  static NoiseSource noise;
+  std::optional<SynthesizedSound> sound = SynthesizeSound(recipe, noise);
+  if (!sound) return {};
+  const std::span<const uint8_t> image = sound->Image();
+  return {image.begin(), image.end()};
+}
+
+constexpr SoundRecipe kBrownNoise{Generator::kBrownNoise, 0, 0.99};
+constexpr SoundRecipe k440HzTone{Generator::kSineTone, 440};
+constexpr SoundRecipe k46HzTone{Generator::kSineTone, 46};
+
+// 28000 and about 3,200 of full scale: a sum that fits plays untouched.
+TEST_F(LoopbackTest, A440HzRowKeepsItsWrittenLevelBesideABrownRowAtVolumeTen) {
+  LoadAndPlay(kRowSlot, CatalogueImage(k440HzTone));
+  LoadAndPlay(SlotId{kRowSlot.value + 1}, CatalogueImage(kBrownNoise), 10);
+  const Rendered rendered = RenderSettled(4 * kRate);
+  EXPECT_NEAR(AmplitudeAt(rendered.left, 440, kRate), 28000, 28) << "0.01 dB";
+  EXPECT_LT(PeakOf(rendered.left), PeakLimiter::kCeiling * 32768);
 }
 
 // Every row starts at volume 100; five rows of the loudest noise together
 // still never reach full scale, while the mix stays loud.
 TEST_F(LoopbackTest, FiveBrownNoiseRowsAtFullVolumeNeverReachFullScale) {
-  NoiseSource noise;
   for (SlotId slot = kRowSlot; slot < SlotId{kRowSlot.value + 5}; ++slot.value) {
-    const std::optional<SynthesizedSound> brown =
-        SynthesizeSound({Generator::kBrownNoise, 0, 0.99}, noise);
-    ASSERT_TRUE(brown.has_value());
-    LoadAndPlay(slot, brown->Image());
+    LoadAndPlay(slot, CatalogueImage(kBrownNoise));
   }
   const Rendered rendered = RenderSettled(4 * kRate);
   EXPECT_EQ(FullScaleCountOf(rendered.left), 0);
   EXPECT_EQ(FullScaleCountOf(rendered.right), 0);
-  EXPECT_GT(PeakOf(rendered.left), 16384);
+  EXPECT_GT(PeakOf(rendered.left), 30000);
+}
+
+// A new sound starts at its full level: the limiter sees it coming.
+TEST_F(LoopbackTest, The46HzToneStartedOverThe440HzToneNeverReachesFullScale) {
+  LoadAndPlay(kRowSlot, CatalogueImage(k440HzTone));
+  const std::vector<uint8_t> low = CatalogueImage(k46HzTone);
+  for (int32_t onset = 0; onset < 10; ++onset) {
+    SCOPED_TRACE("onset " + std::to_string(onset + 1));
+    LoadAndPlay(SlotId{kRowSlot.value + 1}, low);
+    const Rendered rendered = Render(kRate / 5);
+    EXPECT_EQ(FullScaleCountOf(rendered.left), 0);
+    EXPECT_GT(PeakOf(rendered.left), 30000);
+  }
+}
+
+// The level of the beep's first tone, started now: whole periods of its
+// 350 Hz (126 samples) well inside the first quarter second.
+double FirstBeepLevel(LoopbackTest& test, AudioOutput& output) {
+  output.PlaySlot(kAlarmSlot, Looping::kForever, 100);
+  const Rendered rendered = test.Render(kDelay + kRate / 4);
+  return AmplitudeAt(std::span(rendered.left).subspan(kDelay + 1000, 126 * 60), 350, kRate);
+}
+
+TEST_F(LoopbackTest, TheBeepKeepsItsWrittenLevelOverFiveRowsThatGiveWay) {
+  ASSERT_TRUE(output_->LoadSlot(kAlarmSlot, CatalogueImage(kAlarmBeepRecipe), Stream::kAlarm));
+  EXPECT_NEAR(FirstBeepLevel(*this, *output_), 28000, 28) << "alone, 0.01 dB";
+  for (SlotId slot = kRowSlot; slot < SlotId{kRowSlot.value + 5}; ++slot.value) {
+    LoadAndPlay(slot, CatalogueImage(kBrownNoise));
+  }
+  const Rendered rows = RenderSettled(kRate);
+  ASSERT_GT(PeakOf(rows.left), 30000);
+  // The rows' own noise near 350 Hz adds to the measure or takes from it a
+  // little; a beep turned down with the rows would lose 15 dB.
+  EXPECT_NEAR(FirstBeepLevel(*this, *output_), 28000, 1600) << "over five brown rows, 0.5 dB";
+  const Rendered over_rows = Render(2 * kRate);
+  EXPECT_EQ(FullScaleCountOf(over_rows.left), 0);
+  EXPECT_EQ(FullScaleCountOf(over_rows.right), 0);
 }
 
 TEST_F(LoopbackTest, OperationsOnEmptySlotsDoNothing) {

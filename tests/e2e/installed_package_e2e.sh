@@ -26,7 +26,6 @@ installed_files=(
   /usr/bin/lullbrook-render
   /usr/share/applications/org.lullbrook.Lullbrook.desktop
   /usr/share/metainfo/org.lullbrook.Lullbrook.metainfo.xml
-  /usr/share/lullbrook/openal/alsoft.conf
 )
 man_pages=(
   /usr/share/man/man1/lullbrook.1.gz
@@ -79,7 +78,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # The libraries the executables link, and Qt's Wayland platform plugin, which
 # they load at run time.
-for dependency in libqt6widgets6 libopenal1 libstdc++6 qt6-wayland; do
+for dependency in libqt6widgets6 libopenal1 libpulse0 libasound2 libstdc++6 qt6-wayland; do
   [[ $depends == *"$dependency"* ]] || Fail "the package does not depend on $dependency"
 done
 

@@ -12,9 +12,9 @@
 namespace lullbrook {
 namespace {
 
-using ::testing::ExitedWithCode;
-using ::testing::HasSubstr;
-using ::testing::Not;
+using testing::ExitedWithCode;
+using testing::HasSubstr;
+using testing::Not;
 
 // Each case ends the process, so each runs in a child of its own.
 void EndUnderGuard(const std::function<void()>& end) {

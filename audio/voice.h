@@ -10,21 +10,21 @@
 
 namespace lullbrook {
 
-// One loaded sound: an OpenAL buffer holding OpenAL's own copy of the samples,
-// and the one source that plays it. Its device's context must be current for
-// every call, destruction included.
-class SoundSlot {
+// One voice of the mixer: an OpenAL buffer holding the only copy of a loaded
+// sound's samples, and the one source that plays it. Its device's context
+// must be current for every call, destruction included.
+class Voice {
  public:
-  // Copies the samples; nothing when OpenAL cannot take them. The new slot is
+  // Copies the samples; nothing when OpenAL cannot take them. The new voice is
   // silent and set to play at the sound's written rate.
-  static std::optional<SoundSlot> Load(const WavSound& sound, const SourceSettings& settings);
+  static std::optional<Voice> Load(const WavSound& sound, const SourceSettings& settings);
 
-  SoundSlot(SoundSlot&& other) noexcept;
-  SoundSlot& operator=(SoundSlot&& other) = delete;
-  SoundSlot(const SoundSlot&) = delete;
-  SoundSlot& operator=(const SoundSlot&) = delete;
+  Voice(Voice&& other) noexcept;
+  Voice& operator=(Voice&& other) = delete;
+  Voice(const Voice&) = delete;
+  Voice& operator=(const Voice&) = delete;
   // Stops the source at once and discards the samples.
-  ~SoundSlot();
+  ~Voice();
 
   // Sets the gain, then starts from the first sample.
   void Play(bool loop, double gain_factor);
@@ -36,7 +36,7 @@ class SoundSlot {
   bool IsPlaying() const;
 
  private:
-  SoundSlot(ALuint buffer, ALuint source, int32_t written_rate, float level)
+  Voice(ALuint buffer, ALuint source, int32_t written_rate, float level)
       : buffer_(buffer), source_(source), written_rate_(written_rate), level_(level) {}
 
   ALuint buffer_;

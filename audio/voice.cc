@@ -1,4 +1,4 @@
-#include "audio/sound_slot.h"
+#include "audio/voice.h"
 
 #include <AL/alext.h>
 
@@ -53,7 +53,7 @@ std::optional<ALuint> SourceFor(ALuint buffer, const SourceSettings& settings, f
 
 }  // namespace
 
-std::optional<SoundSlot> SoundSlot::Load(const WavSound& sound, const SourceSettings& settings) {
+std::optional<Voice> Voice::Load(const WavSound& sound, const SourceSettings& settings) {
   const std::optional<ALuint> buffer = BufferOf(sound);
   if (!buffer) return std::nullopt;
   const float level = sound.channels == 1 ? settings.mono_level : 1.0f;
@@ -62,16 +62,16 @@ std::optional<SoundSlot> SoundSlot::Load(const WavSound& sound, const SourceSett
     alDeleteBuffers(1, &*buffer);
     return std::nullopt;
   }
-  return SoundSlot(*buffer, *source, sound.sample_rate, level);
+  return Voice(*buffer, *source, sound.sample_rate, level);
 }
 
-SoundSlot::SoundSlot(SoundSlot&& other) noexcept
+Voice::Voice(Voice&& other) noexcept
     : buffer_(std::exchange(other.buffer_, 0)),
       source_(std::exchange(other.source_, 0)),
       written_rate_(other.written_rate_),
       level_(other.level_) {}
 
-SoundSlot::~SoundSlot() {
+Voice::~Voice() {
   if (source_ != 0) {
     alSourceStop(source_);
     alDeleteSources(1, &source_);
@@ -79,7 +79,7 @@ SoundSlot::~SoundSlot() {
   if (buffer_ != 0) alDeleteBuffers(1, &buffer_);
 }
 
-void SoundSlot::Play(bool loop, double gain_factor) {
+void Voice::Play(bool loop, double gain_factor) {
   SetGainFactor(gain_factor);
   alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   // Stopping first makes a sounding slot start over too.
@@ -87,16 +87,16 @@ void SoundSlot::Play(bool loop, double gain_factor) {
   alSourcePlay(source_);
 }
 
-void SoundSlot::SetFrequency(int32_t rate) {
+void Voice::SetFrequency(int32_t rate) {
   if (rate <= 0) return;
   alSourcef(source_, AL_PITCH, static_cast<float>(static_cast<double>(rate) / written_rate_));
 }
 
-void SoundSlot::SetGainFactor(double gain_factor) {
+void Voice::SetGainFactor(double gain_factor) {
   alSourcef(source_, AL_GAIN, static_cast<float>(gain_factor * level_));
 }
 
-bool SoundSlot::IsPlaying() const {
+bool Voice::IsPlaying() const {
   ALint state = AL_STOPPED;
   alGetSourcei(source_, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;

@@ -1,0 +1,291 @@
+#include "audio/pulse_delivery.h"
+
+#include <string>
+
+#include "platform/desktop_identity.h"
+
+namespace lullbrook {
+namespace {
+
+using std::chrono::milliseconds;
+
+// After a server went away, the next attempt comes this much later; an
+// attempt that a server does not answer within the bound is given up and
+// made again, so that a server that hung during one attempt holds nothing.
+constexpr milliseconds kRetryDelay{250};
+constexpr milliseconds kAnswerBound{1000};
+
+// 16-bit stereo at the mixer's rate: what the mixer writes, the written
+// levels exactly, half the bytes of floats. The server converts it to its
+// own rate and format once, at the end.
+constexpr pa_sample_spec kSampleSpec = {PA_SAMPLE_S16NE, MixerDevice::kMixerRate, 2};
+// How much sound the server holds ahead of each stream: a busy machine has
+// this long to let libpulse's thread render the next request. A PLAY from
+// silence is heard at once all the same, since its stream starts empty; a
+// PLAY beside playing rows waits behind what is queued.
+constexpr pa_usec_t kTargetLatencyUs = 100'000;
+// How little the server asks for at a time.
+constexpr pa_usec_t kRequestUs = 10'000;
+
+// Properties shared by the connection and both streams.
+void NameProgram(pa_proplist* properties) {
+  pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, std::string(kApplicationName).c_str());
+  pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, std::string(kApplicationId).c_str());
+  pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, std::string(kApplicationId).c_str());
+}
+
+pa_proplist* StreamProperties(Stream stream) {
+  pa_proplist* properties = pa_proplist_new();
+  NameProgram(properties);
+  const bool alarm = stream == Stream::kAlarm;
+  pa_proplist_sets(properties, PA_PROP_MEDIA_NAME,
+                   std::string(alarm ? kAlarmStreamName : kSoundsStreamName).c_str());
+  if (alarm)
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, std::string(kAlarmStreamRole).c_str());
+  return properties;
+}
+
+void Drop(pa_operation* operation) {
+  if (operation != nullptr) pa_operation_unref(operation);
+}
+
+}  // namespace
+
+std::unique_ptr<PulseDelivery> PulseDelivery::Open(milliseconds bound, Opening& opening) {
+  std::unique_ptr<PulseDelivery> delivery(new PulseDelivery());
+  opening = Opening::kNoServer;
+  delivery->mainloop_ = pa_threaded_mainloop_new();
+  if (delivery->mainloop_ == nullptr) return nullptr;
+  if (pa_threaded_mainloop_start(delivery->mainloop_) < 0) return nullptr;
+  std::optional<Opening> outcome;
+  pa_threaded_mainloop_lock(delivery->mainloop_);
+  delivery->first_outcome_ = &outcome;
+  delivery->Connect();
+  // The first attempt alone is bounded by `bound`.
+  delivery->After(bound, &PulseDelivery::GiveUpOpening);
+  while (!outcome) pa_threaded_mainloop_wait(delivery->mainloop_);
+  delivery->first_outcome_ = nullptr;
+  if (*outcome == Opening::kReady) delivery->CancelTimer();
+  pa_threaded_mainloop_unlock(delivery->mainloop_);
+  opening = *outcome;
+  if (*outcome != Opening::kReady) return nullptr;
+  return delivery;
+}
+
+PulseDelivery::~PulseDelivery() {
+  if (mainloop_ == nullptr) return;
+  pa_threaded_mainloop_lock(mainloop_);
+  CancelTimer();
+  Disconnect();
+  pa_threaded_mainloop_unlock(mainloop_);
+  pa_threaded_mainloop_stop(mainloop_);
+  pa_threaded_mainloop_free(mainloop_);
+}
+
+void PulseDelivery::Deliver(SoundStage& stage) {
+  pa_threaded_mainloop_lock(mainloop_);
+  stage_ = &stage;
+  pa_threaded_mainloop_unlock(mainloop_);
+}
+
+void PulseDelivery::SetSounding(Stream stream, bool sounding) {
+  pa_threaded_mainloop_lock(mainloop_);
+  sounding_[IndexOf(stream)] = sounding;
+  ApplySounding(stream);
+  pa_threaded_mainloop_unlock(mainloop_);
+}
+
+void PulseDelivery::Settle(Opening outcome) {
+  if (first_outcome_ == nullptr) return;
+  *first_outcome_ = outcome;
+  pa_threaded_mainloop_signal(mainloop_, 0);
+}
+
+void PulseDelivery::GiveUpOpening() { Settle(Opening::kNoAnswer); }
+
+void PulseDelivery::Connect() {
+  pa_proplist* properties = pa_proplist_new();
+  NameProgram(properties);
+  context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_),
+                                          std::string(kApplicationName).c_str(), properties);
+  pa_proplist_free(properties);
+  if (context_ == nullptr) return Reconnect();
+  pa_context_set_state_callback(context_, &PulseDelivery::OnContextState, this);
+  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    return Reconnect();
+  }
+  After(kAnswerBound, &PulseDelivery::Reconnect);
+}
+
+void PulseDelivery::Disconnect() {
+  for (pa_stream*& stream : streams_) {
+    if (stream == nullptr) continue;
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+    stream = nullptr;
+  }
+  flowing_ = {};
+  for (Stream stream : {Stream::kSounds, Stream::kAlarm}) {
+    if (stage_ != nullptr) stage_->SetTaken(stream, false);
+  }
+  if (context_ == nullptr) return;
+  pa_context_set_state_callback(context_, nullptr, nullptr);
+  pa_context_disconnect(context_);
+  pa_context_unref(context_);
+  context_ = nullptr;
+}
+
+void PulseDelivery::Reconnect() {
+  Disconnect();
+  if (first_outcome_ != nullptr) return Settle(Opening::kNoServer);
+  After(kRetryDelay, &PulseDelivery::Connect);
+}
+
+void PulseDelivery::OpenStreams() {
+  pa_channel_map stereo;
+  pa_channel_map_init_stereo(&stereo);
+  pa_buffer_attr buffer = {static_cast<uint32_t>(-1), 0, static_cast<uint32_t>(-1),
+                           static_cast<uint32_t>(-1), static_cast<uint32_t>(-1)};
+  buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &kSampleSpec));
+  buffer.minreq = static_cast<uint32_t>(pa_usec_to_bytes(kRequestUs, &kSampleSpec));
+  for (Stream kind : {Stream::kSounds, Stream::kAlarm}) {
+    pa_proplist* properties = StreamProperties(kind);
+    pa_stream* stream =
+        pa_stream_new_with_proplist(context_, pa_proplist_gets(properties, PA_PROP_MEDIA_NAME),
+                                    &kSampleSpec, &stereo, properties);
+    pa_proplist_free(properties);
+    if (stream == nullptr) return Reconnect();
+    streams_[IndexOf(kind)] = stream;
+    pa_stream_set_state_callback(stream, &PulseDelivery::OnStreamState, this);
+    pa_stream_set_write_callback(stream, &PulseDelivery::OnWritable, this);
+    // Movable, following the default output: no device named, no
+    // PA_STREAM_DONT_MOVE. The alarm starts unmuted at full volume.
+    pa_cvolume full;
+    pa_cvolume_set(&full, 2, PA_VOLUME_NORM);
+    const bool alarm = kind == Stream::kAlarm;
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED |
+                                                      (alarm ? PA_STREAM_START_UNMUTED : 0));
+    if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, alarm ? &full : nullptr,
+                                   nullptr) < 0) {
+      return Reconnect();
+    }
+  }
+}
+
+void PulseDelivery::ApplySounding(Stream stream) {
+  const size_t index = IndexOf(stream);
+  pa_stream* connected = streams_[index];
+  if (stage_ == nullptr || connected == nullptr ||
+      pa_stream_get_state(connected) != PA_STREAM_READY) {
+    return;
+  }
+  if (sounding_[index] == flowing_[index]) return;
+  flowing_[index] = sounding_[index];
+  // Sound queued before a cork is dropped, so that the next sound starts at
+  // once and nothing stale plays.
+  if (!flowing_[index]) Drop(pa_stream_cork(connected, 1, nullptr, nullptr));
+  Drop(pa_stream_flush(connected, nullptr, nullptr));
+  stage_->SetTaken(stream, flowing_[index]);
+  if (!flowing_[index]) return;
+  if (stream == Stream::kAlarm) RestoreAlarmVolume();
+  // The other stream, if it flows, holds sound mixed earlier: it starts
+  // afresh too, so that the two play what was limited together at the same
+  // moment. Its sound jumps ahead once, as the new one begins.
+  const Stream other = stream == Stream::kSounds ? Stream::kAlarm : Stream::kSounds;
+  if (flowing_[IndexOf(other)]) {
+    Drop(pa_stream_flush(streams_[IndexOf(other)], nullptr, nullptr));
+    stage_->SetTaken(other, true);
+  }
+  Drop(pa_stream_cork(connected, 0, nullptr, nullptr));
+  Feed(stream, pa_stream_writable_size(connected));
+}
+
+void PulseDelivery::Feed(Stream stream, size_t bytes) {
+  const size_t index = IndexOf(stream);
+  pa_stream* connected = streams_[index];
+  if (!flowing_[index] || bytes == static_cast<size_t>(-1) || bytes == 0) return;
+  void* data = nullptr;
+  if (pa_stream_begin_write(connected, &data, &bytes) < 0 || data == nullptr) return;
+  const size_t frame_bytes = pa_frame_size(&kSampleSpec);
+  bytes -= bytes % frame_bytes;
+  stage_->Pull(stream, std::span(static_cast<int16_t*>(data), bytes / sizeof(int16_t)));
+  pa_stream_write(connected, data, bytes, nullptr, 0, PA_SEEK_RELATIVE);
+}
+
+void PulseDelivery::RestoreAlarmVolume() {
+  const uint32_t index = pa_stream_get_index(streams_[IndexOf(Stream::kAlarm)]);
+  if (index == PA_INVALID_INDEX) return;
+  pa_cvolume full;
+  pa_cvolume_set(&full, 2, PA_VOLUME_NORM);
+  Drop(pa_context_set_sink_input_volume(context_, index, &full, nullptr, nullptr));
+  Drop(pa_context_set_sink_input_mute(context_, index, 0, nullptr, nullptr));
+}
+
+void PulseDelivery::After(milliseconds delay, void (PulseDelivery::*what)()) {
+  CancelTimer();
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
+  timeval when;
+  pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(delay.count()) * PA_USEC_PER_MSEC);
+  timer_action_ = what;
+  timer_ = api->time_new(api, &when, &PulseDelivery::OnTimer, this);
+}
+
+void PulseDelivery::CancelTimer() {
+  if (timer_ == nullptr) return;
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
+  api->time_free(timer_);
+  timer_ = nullptr;
+}
+
+void PulseDelivery::OnContextState(pa_context* context, void* self) {
+  auto* delivery = static_cast<PulseDelivery*>(self);
+  switch (pa_context_get_state(context)) {
+    case PA_CONTEXT_READY:
+      delivery->CancelTimer();
+      delivery->Settle(Opening::kReady);
+      delivery->OpenStreams();
+      return;
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+      delivery->Reconnect();
+      return;
+    default:
+      return;
+  }
+}
+
+void PulseDelivery::OnStreamState(pa_stream* stream, void* self) {
+  auto* delivery = static_cast<PulseDelivery*>(self);
+  switch (pa_stream_get_state(stream)) {
+    case PA_STREAM_READY:
+      for (Stream kind : {Stream::kSounds, Stream::kAlarm}) {
+        if (delivery->streams_[delivery->IndexOf(kind)] == stream) delivery->ApplySounding(kind);
+      }
+      return;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+      delivery->Reconnect();
+      return;
+    default:
+      return;
+  }
+}
+
+void PulseDelivery::OnWritable(pa_stream* stream, size_t bytes, void* self) {
+  auto* delivery = static_cast<PulseDelivery*>(self);
+  for (Stream kind : {Stream::kSounds, Stream::kAlarm}) {
+    if (delivery->streams_[delivery->IndexOf(kind)] == stream) delivery->Feed(kind, bytes);
+  }
+}
+
+void PulseDelivery::OnTimer(pa_mainloop_api* api, pa_time_event* event, const timeval*,
+                            void* self) {
+  auto* delivery = static_cast<PulseDelivery*>(self);
+  api->time_free(event);
+  delivery->timer_ = nullptr;
+  (delivery->*delivery->timer_action_)();
+}
+
+}  // namespace lullbrook

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <pulse/pulseaudio.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "audio/output_streams.h"
+#include "audio/sound_stage.h"
+
+namespace lullbrook {
+
+// Hands the sound stage's two streams to a PulseAudio-protocol server
+// (PulseAudio itself, or PipeWire through pipewire-pulse) through libpulse,
+// on libpulse's own thread. Each stream is corked while nothing sounds on it,
+// so that the server does no work for the program. When the server goes
+// away, or stops answering while being reached, the connection is made again
+// until a server answers; the voices live in the stage and sound on as soon
+// as it does. No call waits on the server: only on libpulse's thread, for as
+// long as it renders one request.
+class PulseDelivery {
+ public:
+  // What came of the first connection.
+  enum class Opening { kReady, kNoServer, kNoAnswer };
+
+  // Connects to the default server and waits up to `bound` for it to answer:
+  // the delivery when it did; otherwise nothing, and `opening` says whether
+  // no server was there (refused or absent) or one did not answer in time.
+  // Asked before anything of OpenAL Soft's: its own PulseAudio backend, which
+  // it sets up at the first call, waits on a silent server without a bound.
+  static std::unique_ptr<PulseDelivery> Open(std::chrono::milliseconds bound, Opening& opening);
+  // Stops libpulse's thread and lets the server go, without waiting on it.
+  ~PulseDelivery();
+  PulseDelivery(const PulseDelivery&) = delete;
+  PulseDelivery& operator=(const PulseDelivery&) = delete;
+
+  // Where the streams' sound comes from, from now on.
+  void Deliver(SoundStage& stage);
+  // Whether anything sounds on `stream`: it is uncorked and fed from the
+  // stage, or corked and its queued sound dropped.
+  void SetSounding(Stream stream, bool sounding);
+
+ private:
+  PulseDelivery() = default;
+
+  // Everything below runs on libpulse's thread, or with its lock held.
+  void Connect();
+  // Tells Open how the first connection ended; nothing later.
+  void Settle(Opening outcome);
+  void GiveUpOpening();
+  void Disconnect();
+  // Tries again a little later, after the server went away or did not answer.
+  void Reconnect();
+  void OpenStreams();
+  void ApplySounding(Stream stream);
+  void Feed(Stream stream, size_t bytes);
+  // The alarm is heard whatever mute or volume its stream was given before.
+  void RestoreAlarmVolume();
+  // Runs `what` on libpulse's thread after `delay`, replacing any such wait.
+  void After(std::chrono::milliseconds delay, void (PulseDelivery::*what)());
+  void CancelTimer();
+
+  static void OnContextState(pa_context* context, void* self);
+  static void OnStreamState(pa_stream* stream, void* self);
+  static void OnWritable(pa_stream* stream, size_t bytes, void* self);
+  static void OnTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when,
+                      void* self);
+  size_t IndexOf(Stream stream) const { return stream == Stream::kSounds ? 0 : 1; }
+
+  SoundStage* stage_ = nullptr;
+  pa_threaded_mainloop* mainloop_ = nullptr;
+  pa_context* context_ = nullptr;
+  std::array<pa_stream*, 2> streams_{};
+  std::array<bool, 2> sounding_{};
+  std::array<bool, 2> flowing_{};
+  pa_time_event* timer_ = nullptr;
+  void (PulseDelivery::*timer_action_)() = nullptr;
+  // Where the first connection's outcome goes, while Open waits for it.
+  std::optional<Opening>* first_outcome_ = nullptr;
+};
+
+}  // namespace lullbrook

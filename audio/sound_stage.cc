@@ -1,0 +1,102 @@
+#include "audio/sound_stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lullbrook {
+namespace {
+
+constexpr float kSampleScale = 32768.0f;
+
+}  // namespace
+
+int16_t SampleOf(float mixed) {
+  return static_cast<int16_t>(std::clamp(std::lrint(mixed * kSampleScale), -32767L, 32767L));
+}
+
+std::unique_ptr<SoundStage> SoundStage::Open(int32_t sample_rate, const SourceSettings& settings) {
+  std::unique_ptr<MixerDevice> rows = MixerDevice::OpenLoopback(ALC_FLOAT_SOFT, sample_rate);
+  if (!rows) return nullptr;
+  std::unique_ptr<MixerDevice> beep = MixerDevice::OpenLoopback(ALC_FLOAT_SOFT, sample_rate);
+  if (!beep) return nullptr;
+  return std::unique_ptr<SoundStage>(new SoundStage(std::move(rows), std::move(beep), settings));
+}
+
+void SoundStage::RenderBlock(Stream pulled, size_t samples) {
+  const size_t count = std::min(samples, rows_mix_.size());
+  const auto frames = static_cast<int32_t>(count / 2);
+  rows_.Render(rows_mix_.data(), frames);
+  beep_.Render(beep_mix_.data(), frames);
+  limiter_.Process(std::span(rows_mix_).first(count), std::span(beep_mix_).first(count),
+                   beep_peak_);
+  for (Stream each : {Stream::kSounds, Stream::kAlarm}) {
+    if (each != pulled && !taken_[IndexOf(each)]) continue;
+    const auto& mixed = each == Stream::kSounds ? rows_mix_ : beep_mix_;
+    std::transform(mixed.begin(), mixed.begin() + static_cast<ptrdiff_t>(count), block_.begin(),
+                   SampleOf);
+    QueueOf(each).Push(std::span(block_).first(count));
+  }
+}
+
+void SoundStage::Pull(Stream stream, std::span<int16_t> stereo) {
+  SampleQueue& queue = QueueOf(stream);
+  while (!stereo.empty()) {
+    if (queue.size() == 0) RenderBlock(stream, stereo.size());
+    const size_t count = std::min(queue.size(), stereo.size());
+    queue.Pop(stereo.first(count));
+    stereo = stereo.subspan(count);
+  }
+}
+
+void SoundStage::SetTaken(Stream stream, bool taken) {
+  taken_[IndexOf(stream)] = taken;
+  QueueOf(stream).Clear();
+}
+
+void SoundStage::RenderHeard(std::span<int16_t> stereo) {
+  taken_ = {true, true};
+  // A block at a time, so that neither queue runs over.
+  for (size_t at = 0; at < stereo.size(); at += block_.size()) {
+    const std::span<int16_t> rows = stereo.subspan(at, std::min(block_.size(), stereo.size() - at));
+    std::array<int16_t, 2 * kBlockFrames> beep;
+    Pull(Stream::kSounds, rows);
+    Pull(Stream::kAlarm, std::span(beep).first(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+      rows[i] = static_cast<int16_t>(std::clamp(rows[i] + beep[i], -32767, 32767));
+    }
+  }
+}
+
+void SoundStage::SampleQueue::Push(std::span<const int16_t> more) {
+  // What cannot fit drops the oldest samples first.
+  const size_t capacity = samples_.size();
+  if (more.size() >= capacity) {
+    more = more.last(capacity);
+    front_ = 0;
+    size_ = 0;
+  }
+  const size_t dropped = std::max(size_ + more.size(), capacity) - capacity;
+  front_ = (front_ + dropped) % capacity;
+  size_ -= dropped;
+  // Written in at most two runs: up to the end of the storage, then from its
+  // start.
+  const size_t back = (front_ + size_) % capacity;
+  const size_t first_run = std::min(more.size(), capacity - back);
+  std::copy_n(more.begin(), first_run, samples_.begin() + static_cast<ptrdiff_t>(back));
+  std::copy(more.begin() + static_cast<ptrdiff_t>(first_run), more.end(), samples_.begin());
+  size_ += more.size();
+}
+
+void SoundStage::SampleQueue::Pop(std::span<int16_t> into) {
+  const size_t capacity = samples_.size();
+  const size_t count = std::min(into.size(), size_);
+  const size_t first_run = std::min(count, capacity - front_);
+  std::copy_n(samples_.begin() + static_cast<ptrdiff_t>(front_), first_run, into.begin());
+  std::copy_n(samples_.begin(), count - first_run,
+              into.begin() + static_cast<ptrdiff_t>(first_run));
+  front_ = (front_ + count) % capacity;
+  size_ -= count;
+  std::fill(into.begin() + static_cast<ptrdiff_t>(count), into.end(), int16_t{0});
+}
+
+}  // namespace lullbrook

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "audio/mixer.h"
+#include "audio/output_streams.h"
+#include "audio/peak_limiter.h"
+#include "audio/source_settings.h"
+
+namespace lullbrook {
+
+// A 16-bit sample of the mix, rounded to nearest; a float of 1 is full scale.
+int16_t SampleOf(float mixed);
+
+// The sound as the program makes it, before any sound server: the rows'
+// voices and the alarm's beep, each mixed by OpenAL Soft on a loopback device
+// of its own, rendered in step and limited together, and cut into the two
+// streams' 16-bit stereo frames. Voices are changed through MixerOf on one
+// thread; the frames may be pulled on another, one thread at a time.
+class SoundStage {
+ public:
+  // Frames rendered at a time.
+  static constexpr int32_t kBlockFrames = 256;
+  // The most frames a stream may fall behind the other; older ones go.
+  static constexpr int32_t kQueueFrames = 16384;
+
+  // Nothing without OpenAL Soft's loopback device or its float samples.
+  static std::unique_ptr<SoundStage> Open(int32_t sample_rate, const SourceSettings& settings);
+
+  Mixer& MixerOf(Stream stream) { return stream == Stream::kSounds ? rows_ : beep_; }
+  // The beep's peak at its volume (1 is full scale), 0 while none sounds:
+  // kept free for it below the ceiling, so the rows give way to the beep
+  // however the sound server lines up their two streams.
+  void SetBeepPeak(double peak) { beep_peak_ = peak; }
+
+  // The next frames of `stream` (interleaved stereo). Frames of the other
+  // stream rendered meanwhile wait for it, if it is taken.
+  void Pull(Stream stream, std::span<int16_t> stereo);
+  // Whether `stream`'s frames are taken; a stream not taken has its frames
+  // thrown away, and starts afresh when taken again.
+  void SetTaken(Stream stream, bool taken);
+  // The next frames as a listener hears them, rows and beep together, for
+  // tests and benchmarks; takes both streams from then on.
+  void RenderHeard(std::span<int16_t> stereo);
+
+ private:
+  // A first-in first-out queue of 16-bit samples that never allocates once
+  // made; pushing past its capacity drops the oldest.
+  class SampleQueue {
+   public:
+    SampleQueue() : samples_(2 * kQueueFrames) {}
+    size_t size() const { return size_; }
+    void Clear() { size_ = 0; }
+    void Push(std::span<const int16_t> more);
+    void Pop(std::span<int16_t> into);
+
+   private:
+    std::vector<int16_t> samples_;
+    size_t front_ = 0;
+    size_t size_ = 0;
+  };
+
+  SoundStage(std::unique_ptr<MixerDevice> rows, std::unique_ptr<MixerDevice> beep,
+             const SourceSettings& settings)
+      : rows_(std::move(rows), settings), beep_(std::move(beep), settings) {}
+  static size_t IndexOf(Stream stream) { return stream == Stream::kSounds ? 0 : 1; }
+  // Renders and limits the next block of both streams, `samples` long or a
+  // whole block if less, and queues it for `pulled` and any stream taken.
+  void RenderBlock(Stream pulled, size_t samples);
+  SampleQueue& QueueOf(Stream stream) { return queues_[IndexOf(stream)]; }
+
+  Mixer rows_;
+  Mixer beep_;
+  PeakLimiter limiter_;
+  std::array<float, 2 * kBlockFrames> rows_mix_{};
+  std::array<float, 2 * kBlockFrames> beep_mix_{};
+  std::array<int16_t, 2 * kBlockFrames> block_{};
+  std::array<SampleQueue, 2> queues_;
+  std::array<bool, 2> taken_{};
+  std::atomic<double> beep_peak_ = 0.0;
+};
+
+}  // namespace lullbrook
