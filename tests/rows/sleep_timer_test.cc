@@ -22,13 +22,13 @@ using test_support::VolumeSlider;
 constexpr int32_t kRate = 44100;
 constexpr double kRowOneHz = 440.0;
 constexpr double kRowTwoHz = 46.0;
-// Low enough together that the output never turns the mix down for headroom,
-// which would hide the start of a fade of loud rows.
+// Low enough together that the mix never reaches the limiter, which would
+// hide the start of a fade of loud rows.
 constexpr int32_t kRowOneVolume = 60;
 constexpr int32_t kRowTwoVolume = 25;
 
 // The amplitude factor the output gives `volume`.
-double FactorOf(int32_t volume) { return std::pow(10.0, VolumeGain(volume) / 2000.0); }
+double FactorOf(int32_t volume) { return std::pow(10.0, VolumeDecibels(volume) / 2000.0); }
 
 // The amplitude that the fade leaves of a row at `volume` with `left`
 // seconds to go: the slot gets that share of the volume, rounded.
