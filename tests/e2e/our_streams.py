@@ -9,8 +9,10 @@ Usage:
                                        (each is corked, or there is none)
   our_streams.py PID named NAME        exits 0 when exactly one stream of PID
                                        sounds under media.name NAME, with the
-                                       program's own name, id and icon and no
-                                       media.role, and prints its index
+                                       program's own name, id and icon and the
+                                       media.role that name is given (none for
+                                       "Sounds", "alarm" for "Alarm"), and
+                                       prints its index
 Exits 1 when the check fails, saying what was seen.
 """
 import json
@@ -23,6 +25,10 @@ APPLICATION = {
     "application.id": "org.lullbrook.Lullbrook",
     "application.icon_name": "org.lullbrook.Lullbrook",
 }
+# The media.role of each stream: none on the sounds' stream, by which a
+# session manager would file it with other programs' streams; the alarm's
+# own, so that a setting saved for the sounds never reaches the beep.
+ROLES = {"Sounds": None, "Alarm": "alarm"}
 
 
 def streams_of(pid):
@@ -42,8 +48,9 @@ def faults_of(stream):
     properties = stream["properties"]
     faults = [f"{key} is {properties.get(key)!r}, not {value!r}"
               for key, value in APPLICATION.items() if properties.get(key) != value]
-    if "media.role" in properties:
-        faults.append(f"it has a media.role, {properties['media.role']!r}")
+    role = ROLES.get(properties.get("media.name"))
+    if properties.get("media.role") != role:
+        faults.append(f"its media.role is {properties.get('media.role')!r}, not {role!r}")
     return faults
 
 

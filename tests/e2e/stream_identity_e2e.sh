@@ -4,8 +4,9 @@
 # so the sound server does no work for it. A playing row sounds on a stream
 # named "Sounds", a ringing alarm on one of its own named "Alarm"; both carry
 # the program's name "Lullbrook Compact", its id and icon
-# org.lullbrook.Lullbrook, and no media.role, by which a session manager
-# would file them with other programs' streams. Once the row is stopped and
+# org.lullbrook.Lullbrook. "Sounds" has no media.role, by which a session
+# manager would file it with other programs' streams; "Alarm" has its own,
+# "alarm". Once the row is stopped and
 # the alarm switched off, nothing of the program plays again.
 # Usage: stream_identity_e2e.sh LULLBROOK REQUEST_CLOSE
 # SOUND_SERVER_KIND=pipewire runs it on a PipeWire session.
