@@ -18,7 +18,7 @@ trap 'StopBusy; StopProgram; stop_sound_server; StopDisplay' EXIT
 StartDisplay
 start_sound_server
 StartMainWindow "$lullbrook"
-for row in 1 2 3 4 5; do ClickAt "$window" 280 $(((row - 1) * 36 + 18)); done
+for row in 1 2 3 4 5; do ClickControl "$window" play "$row"; done
 sleep 2
 echo "resident memory with five brown rows: $(ResidentKilobytes) kB"
 for loop in 1 2; do
