@@ -1,5 +1,6 @@
 #include "audio/pulse_delivery.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/desktop_identity.h"
@@ -13,7 +14,10 @@ using std::chrono::milliseconds;
 // attempt that a server does not answer within the bound is given up and
 // made again, so that a server that hung during one attempt holds nothing.
 constexpr milliseconds kRetryDelay{250};
-constexpr milliseconds kAnswerBound{1000};
+// A server that is only slow (a busy machine starting it) gets longer on the
+// next attempt, up to this; no longer, so that a server started beside one
+// that hung still answers the next attempt within a couple of seconds.
+constexpr milliseconds kLongestAnswerBound{2000};
 
 // 16-bit stereo at the mixer's rate: what the mixer writes, the written
 // levels exactly, half the bytes of floats. The server converts it to its
@@ -114,7 +118,12 @@ void PulseDelivery::Connect() {
   if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
     return Reconnect();
   }
-  After(kAnswerBound, &PulseDelivery::Reconnect);
+  After(answer_bound_, &PulseDelivery::GiveUpAttempt);
+}
+
+void PulseDelivery::GiveUpAttempt() {
+  answer_bound_ = std::min(2 * answer_bound_, kLongestAnswerBound);
+  Reconnect();
 }
 
 void PulseDelivery::Disconnect() {
@@ -137,6 +146,8 @@ void PulseDelivery::Disconnect() {
   context_ = nullptr;
 }
 
+void PulseDelivery::ReconnectSoon() { After(milliseconds(0), &PulseDelivery::Reconnect); }
+
 void PulseDelivery::Reconnect() {
   Disconnect();
   if (first_outcome_ != nullptr) return Settle(Opening::kNoServer);
@@ -156,7 +167,7 @@ void PulseDelivery::OpenStreams() {
         pa_stream_new_with_proplist(context_, pa_proplist_gets(properties, PA_PROP_MEDIA_NAME),
                                     &kSampleSpec, &stereo, properties);
     pa_proplist_free(properties);
-    if (stream == nullptr) return Reconnect();
+    if (stream == nullptr) return ReconnectSoon();
     streams_[IndexOf(kind)] = stream;
     pa_stream_set_state_callback(stream, &PulseDelivery::OnStreamState, this);
     pa_stream_set_write_callback(stream, &PulseDelivery::OnWritable, this);
@@ -169,7 +180,7 @@ void PulseDelivery::OpenStreams() {
                                                       (alarm ? PA_STREAM_START_UNMUTED : 0));
     if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, alarm ? &full : nullptr,
                                    nullptr) < 0) {
-      return Reconnect();
+      return ReconnectSoon();
     }
   }
 }
@@ -244,12 +255,13 @@ void PulseDelivery::OnContextState(pa_context* context, void* self) {
   switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
       delivery->CancelTimer();
+      delivery->answer_bound_ = kAnswerBound;
       delivery->Settle(Opening::kReady);
       delivery->OpenStreams();
       return;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-      delivery->Reconnect();
+      delivery->ReconnectSoon();
       return;
     default:
       return;
@@ -266,7 +278,7 @@ void PulseDelivery::OnStreamState(pa_stream* stream, void* self) {
       return;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
-      delivery->Reconnect();
+      delivery->ReconnectSoon();
       return;
     default:
       return;

@@ -54,6 +54,13 @@ class PulseDelivery {
   void Disconnect();
   // Tries again a little later, after the server went away or did not answer.
   void Reconnect();
+  // Gives up an attempt the server left unanswered, and waits longer on the
+  // next.
+  void GiveUpAttempt();
+  // Reconnect, once libpulse is out of the callback that saw the failure:
+  // a context or stream let go inside its own callback is still used by
+  // libpulse when the callback returns.
+  void ReconnectSoon();
   void OpenStreams();
   void ApplySounding(Stream stream);
   void Feed(Stream stream, size_t bytes);
@@ -77,6 +84,11 @@ class PulseDelivery {
   std::array<bool, 2> sounding_{};
   std::array<bool, 2> flowing_{};
   pa_time_event* timer_ = nullptr;
+  // How long the next attempt to connect may go unanswered: the first after
+  // a server went away is given up soon, so that a server that hung during
+  // it holds nothing.
+  static constexpr std::chrono::milliseconds kAnswerBound{1000};
+  std::chrono::milliseconds answer_bound_ = kAnswerBound;
   void (PulseDelivery::*timer_action_)() = nullptr;
   // Where the first connection's outcome goes, while Open waits for it.
   std::optional<Opening>* first_outcome_ = nullptr;

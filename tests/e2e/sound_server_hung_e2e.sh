@@ -7,7 +7,8 @@
 # With `replaced`, a server that hangs while the program reconnects holds
 # nothing for good: with row 1 playing, the server is killed, a new one
 # started and stopped at once, and then a fresh one takes the same socket
-# while the hung one lives on;
+# (on PulseAudio the hung one lives on beside it; on PipeWire it is ended, as
+# a restart of pipewire-pulse does, since it owns the sink);
 # row 1 sounds again (the program answers within 2 s of the server's return;
 # the test allows 10 s on a busy machine), and the close box ends the program
 # with code 0.
@@ -34,7 +35,7 @@ if [[ $case == replaced ]]; then
   kill -STOP "$SOUND_SERVER_PID"
   sleep 3
   ExpectClockMoves "$window" "$grab_screen"
-  echo "A fresh server on the same socket beside the hung one: row 1 sounds again"
+  echo "A fresh server on the same socket: row 1 sounds again"
   replace_hung_sound_server
   HearWithin 10 "$expect_sound" tone 440
   "$request_close" "$window"

@@ -109,15 +109,18 @@ kill_sound_server() {
   SOUND_SERVER_PID= WIREPLUMBER_PID= PIPEWIRE_PID=
 }
 
-# After kill -STOP "$SOUND_SERVER_PID": leaves the hung pipewire-pulse as it is
-# and starts a fresh one on the same socket; pipewire, WirePlumber and the sink
-# they hold live on.
+# After kill -STOP "$SOUND_SERVER_PID": ends the hung pipewire-pulse, as a
+# restart of its service does, and starts a fresh one on the same socket,
+# which makes the null sink anew; pipewire and WirePlumber live on. A stopped
+# pipewire-pulse left alive would stay a client of pipewire, owning the sink
+# and whatever streams it had made in the graph every other client shares.
 replace_hung_sound_server() {
   HUNG_SOUND_SERVER_PID=$SOUND_SERVER_PID
+  end_hung_sound_server
   rm -f "$SOUND_SERVER_DIR/runtime/pulse/native"
   start_in_pipewire_session pipewire-pulse
   SOUND_SERVER_PID=$PIPEWIRE_SESSION_STARTED
-  sound_server_wait_for pactl info && sound_server_wait_for pipewire_default_sink_is_ours
+  sound_server_wait_for pactl info && make_pipewire_sink
 }
 
 stop_sound_server() {
