@@ -19,6 +19,19 @@ constexpr milliseconds kRetryDelay{250};
 // that hung still answers the next attempt within a couple of seconds.
 constexpr milliseconds kLongestAnswerBound{2000};
 
+// A server that stops answering once connected (stopped, or hung) sends no
+// more requests for sound, and nothing else tells libpulse: a stream that
+// flows and has heard no request for this long is taken for a lost server.
+constexpr milliseconds kStallBound{1500};
+constexpr milliseconds kStallCheck{500};
+
+// Now, plus `delay`, as libpulse's main loop measures its timers.
+timeval FromNow(milliseconds delay) {
+  timeval when;
+  pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(delay.count()) * PA_USEC_PER_MSEC);
+  return when;
+}
+
 // 16-bit stereo at the mixer's rate: what the mixer writes, the written
 // levels exactly, half the bytes of floats. The server converts it to its
 // own rate and format once, at the end.
@@ -64,6 +77,7 @@ std::unique_ptr<PulseDelivery> PulseDelivery::Open(milliseconds bound, Opening& 
   std::optional<Opening> outcome;
   pa_threaded_mainloop_lock(delivery->mainloop_);
   delivery->first_outcome_ = &outcome;
+  delivery->WatchForStalls();
   delivery->Connect();
   // The first attempt alone is bounded by `bound`.
   delivery->After(bound, &PulseDelivery::GiveUpOpening);
@@ -80,6 +94,7 @@ PulseDelivery::~PulseDelivery() {
   if (mainloop_ == nullptr) return;
   pa_threaded_mainloop_lock(mainloop_);
   CancelTimer();
+  if (watchdog_ != nullptr) pa_threaded_mainloop_get_api(mainloop_)->time_free(watchdog_);
   Disconnect();
   pa_threaded_mainloop_unlock(mainloop_);
   pa_threaded_mainloop_stop(mainloop_);
@@ -210,6 +225,7 @@ void PulseDelivery::ApplySounding(Stream stream) {
     stage_->SetTaken(other, true);
   }
   Drop(pa_stream_cork(connected, 0, nullptr, nullptr));
+  last_request_ = std::chrono::steady_clock::now();
   Feed(stream, pa_stream_writable_size(connected));
 }
 
@@ -237,10 +253,20 @@ void PulseDelivery::RestoreAlarmVolume() {
 void PulseDelivery::After(milliseconds delay, void (PulseDelivery::*what)()) {
   CancelTimer();
   pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
-  timeval when;
-  pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(delay.count()) * PA_USEC_PER_MSEC);
+  const timeval when = FromNow(delay);
   timer_action_ = what;
   timer_ = api->time_new(api, &when, &PulseDelivery::OnTimer, this);
+}
+
+void PulseDelivery::WatchForStalls() {
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
+  const timeval when = FromNow(kStallCheck);
+  watchdog_ = api->time_new(api, &when, &PulseDelivery::OnWatchdog, this);
+}
+
+bool PulseDelivery::Stalled() const {
+  const bool flowing = flowing_[0] || flowing_[1];
+  return flowing && std::chrono::steady_clock::now() - last_request_ > kStallBound;
 }
 
 void PulseDelivery::CancelTimer() {
@@ -287,6 +313,7 @@ void PulseDelivery::OnStreamState(pa_stream* stream, void* self) {
 
 void PulseDelivery::OnWritable(pa_stream* stream, size_t bytes, void* self) {
   auto* delivery = static_cast<PulseDelivery*>(self);
+  delivery->last_request_ = std::chrono::steady_clock::now();
   for (Stream kind : {Stream::kSounds, Stream::kAlarm}) {
     if (delivery->streams_[delivery->IndexOf(kind)] == stream) delivery->Feed(kind, bytes);
   }
@@ -298,6 +325,14 @@ void PulseDelivery::OnTimer(pa_mainloop_api* api, pa_time_event* event, const ti
   api->time_free(event);
   delivery->timer_ = nullptr;
   (delivery->*delivery->timer_action_)();
+}
+
+void PulseDelivery::OnWatchdog(pa_mainloop_api* api, pa_time_event* event, const timeval*,
+                               void* self) {
+  auto* delivery = static_cast<PulseDelivery*>(self);
+  if (delivery->Stalled()) delivery->Reconnect();
+  const timeval when = FromNow(kStallCheck);
+  api->time_restart(event, &when);
 }
 
 }  // namespace lullbrook

@@ -69,12 +69,18 @@ class PulseDelivery {
   // Runs `what` on libpulse's thread after `delay`, replacing any such wait.
   void After(std::chrono::milliseconds delay, void (PulseDelivery::*what)());
   void CancelTimer();
+  // Checks now and then, for as long as the delivery lives, that a flowing
+  // stream still hears from the server.
+  void WatchForStalls();
+  bool Stalled() const;
 
   static void OnContextState(pa_context* context, void* self);
   static void OnStreamState(pa_stream* stream, void* self);
   static void OnWritable(pa_stream* stream, size_t bytes, void* self);
   static void OnTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when,
                       void* self);
+  static void OnWatchdog(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when,
+                         void* self);
   size_t IndexOf(Stream stream) const { return stream == Stream::kSounds ? 0 : 1; }
 
   SoundStage* stage_ = nullptr;
@@ -84,6 +90,9 @@ class PulseDelivery {
   std::array<bool, 2> sounding_{};
   std::array<bool, 2> flowing_{};
   pa_time_event* timer_ = nullptr;
+  pa_time_event* watchdog_ = nullptr;
+  // When the server last asked for sound, or a stream last began to flow.
+  std::chrono::steady_clock::time_point last_request_;
   // How long the next attempt to connect may go unanswered: the first after
   // a server went away is given up soon, so that a server that hung during
   // it holds nothing.
