@@ -62,6 +62,13 @@ pa_proplist* StreamProperties(Stream stream) {
   return properties;
 }
 
+// Both channels at the full volume that leaves the written level as it is.
+pa_cvolume FullVolume() {
+  pa_cvolume full;
+  pa_cvolume_set(&full, kSampleSpec.channels, PA_VOLUME_NORM);
+  return full;
+}
+
 void Drop(pa_operation* operation) {
   if (operation != nullptr) pa_operation_unref(operation);
 }
@@ -188,8 +195,7 @@ void PulseDelivery::OpenStreams() {
     pa_stream_set_write_callback(stream, &PulseDelivery::OnWritable, this);
     // Movable, following the default output: no device named, no
     // PA_STREAM_DONT_MOVE. The alarm starts unmuted at full volume.
-    pa_cvolume full;
-    pa_cvolume_set(&full, 2, PA_VOLUME_NORM);
+    const pa_cvolume full = FullVolume();
     const bool alarm = kind == Stream::kAlarm;
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED |
                                                       (alarm ? PA_STREAM_START_UNMUTED : 0));
@@ -244,8 +250,7 @@ void PulseDelivery::Feed(Stream stream, size_t bytes) {
 void PulseDelivery::RestoreAlarmVolume() {
   const uint32_t index = pa_stream_get_index(streams_[IndexOf(Stream::kAlarm)]);
   if (index == PA_INVALID_INDEX) return;
-  pa_cvolume full;
-  pa_cvolume_set(&full, 2, PA_VOLUME_NORM);
+  const pa_cvolume full = FullVolume();
   Drop(pa_context_set_sink_input_volume(context_, index, &full, nullptr, nullptr));
   Drop(pa_context_set_sink_input_mute(context_, index, 0, nullptr, nullptr));
 }

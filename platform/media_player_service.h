@@ -40,7 +40,7 @@ struct PlayerIdentity {
   std::string_view desktop_entry;
 };
 
-// A media player on the session bus by the MPRIS specification
+// A media player on the session bus as MPRIS defines one
 // (org.mpris.MediaPlayer2 and org.mpris.MediaPlayer2.Player at
 // /org/mpris/MediaPlayer2), which is what the desktop's media keys reach.
 // Requests are answered at once, then handed to their handler from the Qt
