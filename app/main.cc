@@ -1,7 +1,3 @@
-#ifdef __linux__
-#include <malloc.h>
-#endif
-
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +8,7 @@
 #include "platform/display_loss.h"
 #include "platform/end_signals.h"
 #include "platform/toolkit.h"
+#include "synth/block_memory.h"
 
 namespace {
 
@@ -23,24 +20,10 @@ void EndQuietlyWithoutADisplay(QtMsgType type, const QMessageLogContext&, const 
   if (type == QtFatalMsg) std::_Exit(0);
 }
 
-// Every PLAY has OpenAL Soft copy up to 9 MB of samples into a block of its
-// own and free the one it replaces. glibc serves blocks that large from mmap,
-// until the first one is freed: then it raises its threshold and serves the
-// next ones from its heap, where blocks of slightly different sizes leave holes
-// that stay resident, and a session of presses would grow by tens of MB.
-// Fixing the threshold keeps every large block mapped on its own and returned
-// to the system when freed.
-void ReturnLargeBlocksWhenFreed() {
-#ifdef __linux__
-  constexpr int kLargeBlockBytes = 1 << 20;
-  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  ReturnLargeBlocksWhenFreed();
+  lullbrook::ReturnLargeBlocksWhenFreed();
   if (lullbrook::AnswerHelpOrVersion(argc, argv)) return 0;
   const QtMessageHandler usual = qInstallMessageHandler(EndQuietlyWithoutADisplay);
   // QApplication takes Qt's own options (-platform, -style, ...) out of argv.

@@ -14,6 +14,7 @@
 #include "audio/audio_output.h"
 #include "audio/peak_limiter.h"
 #include "rows/sound_catalogue.h"
+#include "synth/block_memory.h"
 #include "synth/sound_recipe.h"
 
 namespace lullbrook {
@@ -119,8 +120,7 @@ int64_t HeapBytesInUse() {
 // taken from malloc (OpenAL Soft's copy, the only one), against the bytes of
 // samples in the image; the time is that of the five copies.
 void BM_LoadFiveBrownNoiseRows(benchmark::State& state) {
-  constexpr int kLargeBlockBytes = 1 << 20;
-  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+  ReturnLargeBlocksWhenFreed();
   std::unique_ptr<AudioOutput> output = AudioOutput::OpenLoopback(kRate);
   if (!output) return state.SkipWithError("no loopback device");
   const SynthesizedSound brown = Synthesize(SoundCatalogue()[0].recipe);

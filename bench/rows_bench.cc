@@ -1,6 +1,7 @@
 // What a PLAY press costs, from the click's handler to the sound looping:
 // generate the chosen sound into a fresh buffer, load it into the row's slot
-// of the mixer, start it. Offscreen widgets, the mixer rendering into memory.
+// of the mixer, start it. Offscreen widgets, the mixer rendering into memory,
+// large blocks handled as the program has them.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,12 +11,14 @@
 #include "audio/audio_output.h"
 #include "platform/toolkit.h"
 #include "rows/sound_rows.h"
+#include "synth/block_memory.h"
 
 namespace lullbrook {
 namespace {
 
 struct Desk {
   Desk() {
+    ReturnLargeBlocksWhenFreed();
     LoadPictures(toolkit);
     OpenMainWindow(toolkit);
     CreateRowControls(toolkit);

@@ -12,6 +12,7 @@
 #include "platform/handles.h"
 #include "platform/toolkit.h"
 #include "rows/sound_catalogue.h"
+#include "synth/block_memory.h"
 #include "synth/sound_recipe.h"
 
 namespace lullbrook {
@@ -30,11 +31,12 @@ struct RowControls {
   SlotId slot;
 };
 
-// Where a PLAY press obtains its SoundBuffer: the heap, which hands the same
-// pages back press after press, where a block mapped afresh would have the
-// system clear its pages every time. The generation benchmarks take their
-// blocks from here too, as a PLAY press does.
-inline std::pmr::memory_resource* PlayMemory() { return std::pmr::new_delete_resource(); }
+// Where a PLAY press obtains its SoundBuffer: a block mapped for it alone, in
+// huge pages where the system offers them, so that the system clears its
+// 10 MB in a few large pages instead of thousands of small ones, and takes it
+// back when the sound is loaded. The generation benchmarks take their blocks
+// from here too, as a PLAY press does.
+inline std::pmr::memory_resource* PlayMemory() { return LargeBlockMemory(); }
 
 // The pictures a PLAY button shows: one while its row is stopped, one while
 // it plays.

@@ -1,6 +1,7 @@
 #include "synth/block_memory.h"
 
 #ifdef __linux__
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <new>
@@ -32,8 +33,15 @@ std::pmr::memory_resource* LargeBlockMemory() {
   static MappedBlockMemory memory;
   return &memory;
 }
+
+void ReturnLargeBlocksWhenFreed() {
+  constexpr int kLargeBlockBytes = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+}
 #else
 std::pmr::memory_resource* LargeBlockMemory() { return std::pmr::new_delete_resource(); }
+
+void ReturnLargeBlocksWhenFreed() {}
 #endif
 
 }  // namespace lullbrook

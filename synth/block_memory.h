@@ -10,4 +10,14 @@ namespace lullbrook {
 // of thousands, and unmapped when freed. Elsewhere it is the ordinary heap.
 std::pmr::memory_resource* LargeBlockMemory();
 
+// Every PLAY has OpenAL Soft copy up to 9 MB of samples into a block of its
+// own and free the one it replaces. glibc serves blocks that large from mmap,
+// until the first one is freed: then it raises its threshold and serves the
+// next ones from its heap, where blocks of slightly different sizes leave holes
+// that stay resident, and a session of presses would grow by tens of MB.
+// Fixing the threshold keeps every large block mapped on its own and returned
+// to the system when freed. Called once, at the start of the program and of
+// every benchmark that measures what the program does.
+void ReturnLargeBlocksWhenFreed();
+
 }  // namespace lullbrook
