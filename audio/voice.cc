@@ -2,9 +2,16 @@
 
 #include <AL/alext.h>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace lullbrook {
@@ -14,15 +21,74 @@ namespace {
 // them little-endian, so they are handed over as they are.
 static_assert(std::endian::native == std::endian::little);
 
+// OpenAL Soft 1.19 offers its buffers' storage to be written in place
+// (AL_SOFTX_map_buffer, an extension still marked experimental, so not in its
+// headers): storage is made without samples, then mapped for writing.
+using MapFlags = unsigned int;  // the extension's ALbitfieldSOFT
+using BufferStorageFunction = void(AL_APIENTRY*)(ALuint buffer, ALenum format, const ALvoid* data,
+                                                 ALsizei size, ALsizei rate, MapFlags flags);
+using MapBufferFunction = void*(AL_APIENTRY*)(ALuint buffer, ALsizei offset, ALsizei length,
+                                              MapFlags access);
+using UnmapBufferFunction = void(AL_APIENTRY*)(ALuint buffer);
+constexpr MapFlags kMapWrite = 0x2;
+
+struct StorageMapping {
+  BufferStorageFunction storage = nullptr;
+  MapBufferFunction map = nullptr;
+  UnmapBufferFunction unmap = nullptr;
+};
+
+// The mapping functions, when the current context offers them.
+std::optional<StorageMapping> OfferedMapping() {
+  if (alIsExtensionPresent("AL_SOFTX_map_buffer") != AL_TRUE) return std::nullopt;
+  StorageMapping mapping{
+      reinterpret_cast<BufferStorageFunction>(alGetProcAddress("alBufferStorageSOFT")),
+      reinterpret_cast<MapBufferFunction>(alGetProcAddress("alMapBufferSOFT")),
+      reinterpret_cast<UnmapBufferFunction>(alGetProcAddress("alUnmapBufferSOFT"))};
+  if (!mapping.storage || !mapping.map || !mapping.unmap) return std::nullopt;
+  return mapping;
+}
+
+// Asks the system to back the whole pages of [start, start + bytes) with huge
+// pages as they are first written, where it offers them; only a hint.
+void AdviseHugePages(void* start, size_t bytes) {
+#ifdef __linux__
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#endif
+}
+
+// Copies the samples into fresh storage of `buffer`; whether OpenAL took
+// them. Written through the mapping, the storage is first advised into huge
+// pages: the system then clears a brown noise's 9 MB in a few large pages as
+// the copy reaches them, where a plain alBufferData copy meets each of 2,200
+// small pages with a page fault of its own, the larger part of a PLAY press.
+bool FillBuffer(ALuint buffer, ALenum format, const WavSound& sound) {
+  const auto size = static_cast<ALsizei>(sound.samples.size());
+  static const std::optional<StorageMapping> mapping = OfferedMapping();
+  if (!mapping) {
+    alBufferData(buffer, format, sound.samples.data(), size, sound.sample_rate);
+    return alGetError() == AL_NO_ERROR;
+  }
+  mapping->storage(buffer, format, nullptr, size, sound.sample_rate, kMapWrite);
+  if (alGetError() != AL_NO_ERROR) return false;
+  void* storage = mapping->map(buffer, 0, size, kMapWrite);
+  if (storage == nullptr) return false;
+  AdviseHugePages(storage, sound.samples.size());
+  std::memcpy(storage, sound.samples.data(), sound.samples.size());
+  mapping->unmap(buffer);
+  return alGetError() == AL_NO_ERROR;
+}
+
 std::optional<ALuint> BufferOf(const WavSound& sound) {
   if (sound.samples.size() > INT_MAX) return std::nullopt;
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   if (alGetError() != AL_NO_ERROR) return std::nullopt;
-  alBufferData(buffer, sound.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
-               sound.samples.data(), static_cast<ALsizei>(sound.samples.size()), sound.sample_rate);
-  if (alGetError() != AL_NO_ERROR) {
+  if (!FillBuffer(buffer, sound.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, sound)) {
     alDeleteBuffers(1, &buffer);
     return std::nullopt;
   }

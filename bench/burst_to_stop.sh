@@ -24,8 +24,9 @@ start_sink_recording "$recording"
 stops=()
 for burst in $(seq 1 5); do
   xdotool mousemove --window "$window" $(ControlCentre play 1) click --repeat 300 --delay 50 1
-  mark=$(SamplesSoFar "$recording")
-  xdotool mousemove --window "$window" $(ControlCentre stop 1) click 1
+  xdotool mousemove --window "$window" $(ControlCentre stop 1)
+  mark=$(SamplesAtNextChunk "$recording")
+  xdotool click 1
   sleep 1
   stops+=("$(MsToSilence "$recording" "$mark")")
 done

@@ -4,8 +4,16 @@
 # holds then, so the recorder's own latency (20 ms asked of parec) counts in
 # every figure.
 
-# The number of samples recording $1 holds now.
-SamplesSoFar() { recorded_frames "$1"; }
+# The number of samples recording $1 holds as its next chunk arrives: parec
+# adds 20 ms at a time, so a count read at any moment lags the sink by 0 to
+# 20 ms more, and moments marked that way scatter by as much. Waiting for the
+# chunk and acting at once leaves only the recorder's latency in the mark.
+SamplesAtNextChunk() {
+  local before now
+  before=$(recorded_frames "$1")
+  while now=$(recorded_frames "$1") && ((now == before)); do :; done
+  echo "$now"
+}
 
 # The magnitudes of recording $1's left channel from sample $2 on, one a line.
 MagnitudesFrom() {
