@@ -16,10 +16,7 @@ bool Mixer::Load(SlotId slot, const WavSound& sound) {
   if (!EnsureDevice()) return false;
   device_->MakeCurrent();
   std::optional<Voice> voice = Voice::Load(sound, settings_);
-  if (!voice) {
-    CloseWhenUnused();
-    return false;
-  }
+  if (!voice) return false;
   voices_.emplace(slot, std::move(*voice));
   return true;
 }
@@ -29,7 +26,6 @@ bool Mixer::Free(SlotId slot) {
   if (found == voices_.end()) return false;
   device_->MakeCurrent();
   voices_.erase(found);
-  CloseWhenUnused();
   return true;
 }
 
@@ -65,15 +61,6 @@ bool Mixer::EnsureDevice() {
   const std::lock_guard<std::mutex> hold(device_lock_);
   device_ = std::move(opened);
   return true;
-}
-
-void Mixer::CloseWhenUnused() {
-  if (!open_device_ || !voices_.empty()) return;
-  std::unique_ptr<MixerDevice> closing;
-  {
-    const std::lock_guard<std::mutex> hold(device_lock_);
-    closing = std::move(device_);
-  }
 }
 
 }  // namespace lullbrook

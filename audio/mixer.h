@@ -22,10 +22,11 @@ class Mixer {
   // Mixes on `device` for as long as the mixer lasts.
   Mixer(std::unique_ptr<MixerDevice> device, const SourceSettings& settings)
       : device_(std::move(device)), settings_(settings) {}
-  // Opens its device with `open_device` when a voice is loaded into it while
-  // it has none, and closes it again once its last voice is freed: OpenAL
-  // Soft makes room for 256 voices in every context, 7.6 MB that a mixer
-  // with nothing to play need not hold.
+  // Opens its device with `open_device` only when the first voice is loaded
+  // into it: OpenAL Soft makes room for 256 voices in every context, 7.6 MB
+  // that a mixer that never plays need not hold. Once open, the device stays
+  // open; closing it with the last voice made every PLAY of a lone row pay
+  // for a new one.
   Mixer(DeviceOpener open_device, const SourceSettings& settings)
       : open_device_(std::move(open_device)), settings_(settings) {}
   // Stops and frees every voice, then closes the device.
@@ -45,18 +46,15 @@ class Mixer {
   // Whether any voice is sounding.
   bool AnySounding();
   // Loopback only: the next `frame_count` stereo frames of the mix, silence
-  // while the device is closed.
+  // until the device is open.
   void Render(float* frames, int32_t frame_count) const;
 
  private:
-  // Opens the device if it is closed and can be opened again; whether it is
-  // open.
+  // Opens the device if it is not yet open; whether it is open.
   bool EnsureDevice();
-  // Closes a device that can be opened again once no voice is left on it.
-  void CloseWhenUnused();
 
   DeviceOpener open_device_;
-  // Taken by Render and wherever the device opens or closes.
+  // Taken by Render and where the device opens.
   mutable std::mutex device_lock_;
   std::unique_ptr<MixerDevice> device_;
   SourceSettings settings_;
