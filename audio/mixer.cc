@@ -6,12 +6,14 @@
 namespace lullbrook {
 
 Mixer::~Mixer() {
+  if (!device_) return;
   device_->MakeCurrent();
   voices_.clear();
 }
 
 bool Mixer::Load(SlotId slot, const WavSound& sound) {
   Free(slot);
+  if (!EnsureDevice()) return false;
   device_->MakeCurrent();
   std::optional<Voice> voice = Voice::Load(sound, settings_);
   if (!voice) return false;
@@ -20,8 +22,11 @@ bool Mixer::Load(SlotId slot, const WavSound& sound) {
 }
 
 bool Mixer::Free(SlotId slot) {
+  const auto found = voices_.find(slot);
+  if (found == voices_.end()) return false;
   device_->MakeCurrent();
-  return voices_.erase(slot) > 0;
+  voices_.erase(found);
+  return true;
 }
 
 Voice* Mixer::Find(SlotId slot) {
@@ -32,9 +37,30 @@ Voice* Mixer::Find(SlotId slot) {
 }
 
 bool Mixer::AnySounding() {
+  if (voices_.empty()) return false;
   device_->MakeCurrent();
   return std::any_of(voices_.begin(), voices_.end(),
                      [](const auto& numbered) { return numbered.second.IsPlaying(); });
+}
+
+void Mixer::Render(float* frames, int32_t frame_count) const {
+  const std::lock_guard<std::mutex> hold(device_lock_);
+  if (device_) {
+    device_->Render(frames, frame_count);
+  } else {
+    std::fill_n(frames, 2 * std::max(frame_count, 0), 0.0f);
+  }
+}
+
+bool Mixer::EnsureDevice() {
+  if (device_) return true;
+  if (!open_device_) return false;
+  // Opened outside the lock: Render goes on with silence meanwhile.
+  std::unique_ptr<MixerDevice> opened = open_device_();
+  if (!opened) return false;
+  const std::lock_guard<std::mutex> hold(device_lock_);
+  device_ = std::move(opened);
+  return true;
 }
 
 }  // namespace lullbrook

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "audio/mixer_device.h"
 #include "audio/source_settings.h"
@@ -15,15 +17,26 @@ namespace lullbrook {
 // thread, except Render, which may run on another.
 class Mixer {
  public:
+  using DeviceOpener = std::function<std::unique_ptr<MixerDevice>()>;
+
+  // Mixes on `device` for as long as the mixer lasts.
   Mixer(std::unique_ptr<MixerDevice> device, const SourceSettings& settings)
       : device_(std::move(device)), settings_(settings) {}
+  // Opens its device with `open_device` only when the first voice is loaded
+  // into it: OpenAL Soft makes room for 256 voices in every context, 7.6 MB
+  // that a mixer that never plays need not hold. Once open, the device stays
+  // open; closing it with the last voice made every PLAY of a lone row pay
+  // for a new one.
+  Mixer(DeviceOpener open_device, const SourceSettings& settings)
+      : open_device_(std::move(open_device)), settings_(settings) {}
   // Stops and frees every voice, then closes the device.
   ~Mixer();
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
   // Gives `slot` a silent voice of `sound`, in place of what it held; false,
-  // leaving the slot empty, when OpenAL cannot take the samples.
+  // leaving the slot empty, when OpenAL cannot take the samples or the device
+  // cannot be opened.
   [[nodiscard]] bool Load(SlotId slot, const WavSound& sound);
   // Whether the slot held a voice, which is now gone.
   bool Free(SlotId slot);
@@ -32,10 +45,17 @@ class Mixer {
   Voice* Find(SlotId slot);
   // Whether any voice is sounding.
   bool AnySounding();
-  // Loopback only: the next `frame_count` stereo frames of the mix.
-  void Render(float* frames, int32_t frame_count) const { device_->Render(frames, frame_count); }
+  // Loopback only: the next `frame_count` stereo frames of the mix, silence
+  // until the device is open.
+  void Render(float* frames, int32_t frame_count) const;
 
  private:
+  // Opens the device if it is not yet open; whether it is open.
+  bool EnsureDevice();
+
+  DeviceOpener open_device_;
+  // Taken by Render and where the device opens.
+  mutable std::mutex device_lock_;
   std::unique_ptr<MixerDevice> device_;
   SourceSettings settings_;
   std::map<SlotId, Voice> voices_;

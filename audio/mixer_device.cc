@@ -1,5 +1,6 @@
 #include "audio/mixer_device.h"
 
+#include <AL/efx.h>
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -40,6 +41,15 @@ std::vector<std::string> NamesOf(const ALCchar* list) {
 void AppendLimiterOff(ALCdevice* device, std::vector<ALCint>& attributes) {
   if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE) {
     attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
+  }
+}
+
+// The program uses no effects. OpenAL Soft makes room in every one of a
+// context's 256 voices for each effect send it may have (two unless told),
+// about 0.75 MB per context that no sound ever uses.
+void AppendNoEffectSends(ALCdevice* device, std::vector<ALCint>& attributes) {
+  if (alcIsExtensionPresent(device, "ALC_EXT_EFX") == ALC_TRUE) {
+    attributes.insert(attributes.end(), {ALC_MAX_AUXILIARY_SENDS, 0});
   }
 }
 
@@ -114,6 +124,7 @@ std::unique_ptr<MixerDevice> MixerDevice::OpenLoopback(ALCint sample_type, int32
 std::unique_ptr<MixerDevice> MixerDevice::WithContext(std::unique_ptr<MixerDevice> mixer,
                                                       std::vector<ALCint> attributes) {
   AppendLimiterOff(mixer->device_, attributes);
+  AppendNoEffectSends(mixer->device_, attributes);
   attributes.push_back(0);
   mixer->context_ = alcCreateContext(mixer->device_, attributes.data());
   if (mixer->context_ == nullptr || alcSetThreadContext(mixer->context_) != ALC_TRUE) {

@@ -15,11 +15,13 @@ int16_t SampleOf(float mixed) {
 }
 
 std::unique_ptr<SoundStage> SoundStage::Open(int32_t sample_rate, const SourceSettings& settings) {
-  std::unique_ptr<MixerDevice> rows = MixerDevice::OpenLoopback(ALC_FLOAT_SOFT, sample_rate);
-  if (!rows) return nullptr;
-  std::unique_ptr<MixerDevice> beep = MixerDevice::OpenLoopback(ALC_FLOAT_SOFT, sample_rate);
-  if (!beep) return nullptr;
-  return std::unique_ptr<SoundStage>(new SoundStage(std::move(rows), std::move(beep), settings));
+  Mixer::DeviceOpener open_device = [sample_rate] {
+    return MixerDevice::OpenLoopback(ALC_FLOAT_SOFT, sample_rate);
+  };
+  // Each mixer opens its device only while it has voices; one opened now
+  // tells whether they can be had at all.
+  if (!open_device()) return nullptr;
+  return std::unique_ptr<SoundStage>(new SoundStage(open_device, settings));
 }
 
 void SoundStage::RenderBlock(Stream pulled, size_t samples) {

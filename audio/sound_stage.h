@@ -65,9 +65,8 @@ class SoundStage {
     size_t size_ = 0;
   };
 
-  SoundStage(std::unique_ptr<MixerDevice> rows, std::unique_ptr<MixerDevice> beep,
-             const SourceSettings& settings)
-      : rows_(std::move(rows), settings), beep_(std::move(beep), settings) {}
+  SoundStage(const Mixer::DeviceOpener& open_device, const SourceSettings& settings)
+      : rows_(open_device, settings), beep_(open_device, settings) {}
   static size_t IndexOf(Stream stream) { return stream == Stream::kSounds ? 0 : 1; }
   // Renders and limits the next block of both streams, `samples` long or a
   // whole block if less, and queues it for `pulled` and any stream taken.

@@ -125,6 +125,9 @@ void BM_LoadFiveBrownNoiseRows(benchmark::State& state) {
   if (!output) return state.SkipWithError("no loopback device");
   const SynthesizedSound brown = Synthesize(SoundCatalogue()[0].recipe);
   const std::array<SlotId, 5> slots = {SlotId{40}, SlotId{41}, SlotId{42}, SlotId{43}, SlotId{44}};
+  // A voice loaded first opens the mixer's device, so that the counters hold
+  // the samples alone and not the device's 7.6 MB of room for voices.
+  if (!output->LoadSlot(SlotId{39}, brown.Image())) return state.SkipWithError("no voice");
   int64_t heap_growth = 0;
   int64_t resident_growth = 0;
   for (auto _ : state) {

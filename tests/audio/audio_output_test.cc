@@ -53,12 +53,12 @@ TEST_P(VolumeDecibelsTest, FollowsTheCurveInHundredthsOfADecibel) {
 
 INSTANTIATE_TEST_SUITE_P(Curve, VolumeDecibelsTest,
                          testing::Values(VolumeCase{0, -10000}, VolumeCase{1, -4000},
-                                           VolumeCase{2, -3398}, VolumeCase{10, -2000},
-                                           VolumeCase{25, -1205}, VolumeCase{50, -603},
-                                           VolumeCase{75, -250}, VolumeCase{90, -92},
-                                           VolumeCase{99, -9}, VolumeCase{100, 0},
-                                           VolumeCase{-1, -10000}, VolumeCase{INT32_MIN, -10000},
-                                           VolumeCase{101, 0}, VolumeCase{INT32_MAX, 0}),
+                                         VolumeCase{2, -3398}, VolumeCase{10, -2000},
+                                         VolumeCase{25, -1205}, VolumeCase{50, -603},
+                                         VolumeCase{75, -250}, VolumeCase{90, -92},
+                                         VolumeCase{99, -9}, VolumeCase{100, 0},
+                                         VolumeCase{-1, -10000}, VolumeCase{INT32_MIN, -10000},
+                                         VolumeCase{101, 0}, VolumeCase{INT32_MAX, 0}),
                          [](const auto& info) {
                            const int64_t volume = info.param.volume;
                            return (volume < 0 ? "VolumeMinus" : "Volume") +
@@ -269,6 +269,27 @@ TEST_F(LoopbackTest, SixSlotsSoundTogether) {
     EXPECT_TRUE(output_->IsSlotPlaying(slots[i]));
     EXPECT_NEAR(AmplitudeAt(rendered.left, frequencies[i], kRate), 4000, 40) << frequencies[i];
   }
+}
+
+TEST_F(LoopbackTest, BeforeAnySoundIsLoadedTheOutputRendersExactSilence) {
+  const Rendered rendered = Render(kRate / 10);
+  EXPECT_EQ(PeakOf(rendered.left), 0);
+  EXPECT_EQ(PeakOf(rendered.right), 0);
+}
+
+// The beep's mixer opens its device with the first beep, while the rows'
+// mixer has long been rendering; the two go on in step.
+TEST_F(LoopbackTest, ABeepLoadedFirstWhileARowPlaysSoundsBesideIt) {
+  LoadAndPlay(kRowSlot, MonoImage(SineSamples(441, 4000, kRate)));
+  Render(kRate / 2);
+  LoadAndPlay(kAlarmSlot, MonoImage(SineSamples(882, 4000, kRate)));
+  const Rendered rendered = RenderSettled(kRate / 2);
+  EXPECT_NEAR(AmplitudeAt(rendered.left, 441, kRate), 4000, 40);
+  EXPECT_NEAR(AmplitudeAt(rendered.left, 882, kRate), 4000, 40);
+  output_->FreeSlot(kAlarmSlot);
+  const Rendered after = RenderSettled(kRate / 2);
+  EXPECT_NEAR(AmplitudeAt(after.left, 441, kRate), 4000, 40);
+  EXPECT_LE(AmplitudeAt(after.left, 882, kRate), 40);
 }
 
 int32_t FullScaleCountOf(std::span<const int16_t> samples) {
