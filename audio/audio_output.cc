@@ -24,13 +24,13 @@ int32_t VolumeDecibels(int32_t volume) {
   return static_cast<int32_t>(std::trunc(2000.0 * std::log10(1000.0 * clamped))) - 10000;
 }
 
+double GainFactorOf(int32_t volume) { return std::pow(10.0, VolumeDecibels(volume) / 2000.0); }
+
 namespace {
 
 // How long start-up waits for a sound server, or OpenAL Soft's own output,
 // to answer before it gives up.
 constexpr std::chrono::milliseconds kOpenBound{4000};
-
-double GainFactorOf(int32_t volume) { return std::pow(10.0, VolumeDecibels(volume) / 2000.0); }
 
 constexpr Stream kStreams[] = {Stream::kSounds, Stream::kAlarm};
 

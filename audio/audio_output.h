@@ -13,6 +13,8 @@ namespace lullbrook {
 // 0 is silence (-10000), 100 is the written level (0), and 1..99 follow
 // trunc(2000 * log10(1000 * v)) - 10000.
 int32_t VolumeDecibels(int32_t volume);
+// The amplitude factor of that gain: 1 at volume 100, 0 at volume 0.
+double GainFactorOf(int32_t volume);
 
 // Whether a started sound ends after its last sample or repeats end to start
 // without a gap.

@@ -27,15 +27,12 @@ constexpr double kRowTwoHz = 46.0;
 constexpr int32_t kRowOneVolume = 60;
 constexpr int32_t kRowTwoVolume = 25;
 
-// The amplitude factor the output gives `volume`.
-double FactorOf(int32_t volume) { return std::pow(10.0, VolumeDecibels(volume) / 2000.0); }
-
 // The amplitude that the fade leaves of a row at `volume` with `left`
 // seconds to go: the slot gets that share of the volume, rounded.
 double FadedShare(int32_t volume, int32_t left) {
   const auto faded = static_cast<int32_t>(
       std::lround(volume * static_cast<double>(left) / SleepTimer::kFadeSeconds));
-  return FactorOf(faded) / FactorOf(volume);
+  return GainFactorOf(faded) / GainFactorOf(volume);
 }
 
 // The playing rows on real offscreen controls and the real mixer rendering
