@@ -65,11 +65,10 @@ QPoint CentredFramePosition(const QRect& screen, const QSize& outer) {
 }
 
 void CentreFrameOnScreen(QWidget* window) {
+  window->winId();  // the native window, watched from its first showing
   const QSize centred = Centre(window);
   // Owned by the window.
-  if (FrameOf(window).isNull() && window->windowHandle() != nullptr) {
-    new FrameWatcher(window, centred);
-  }
+  if (FrameOf(window).isNull()) new FrameWatcher(window, centred);
 }
 
 }  // namespace lullbrook

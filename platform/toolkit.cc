@@ -242,8 +242,9 @@ bool Toolkit::OpenWindow(WindowId window, Box inner, std::string_view title, Win
   widget->StayAtItsSize();
   if (style.belongs_with) BelongWith(widget.get(), WindowWidget(*style.belongs_with));
   state_->filter.WatchCloseRequests(widget.get());
-  widget->show();
+  // Placed before it is shown, so that it never shows anywhere else first.
   CentreFrameOnScreen(widget.get());
+  widget->show();
   state_->open_order.push_back(window);
   if (style.owns_message_boxes) state_->box_owner = window;
   state_->windows[window] = std::move(widget);

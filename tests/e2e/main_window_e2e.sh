@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end on the real program: a display of our own, a PulseAudio server
 # with a null sink, the mouse and keys of xdotool, and parec as the ear.
-# Row 1 plays the 440 Hz tone, changes pitch with its RATE slider, falls
-# silent on STOP, Help/About opens the Help window and its close box closes
+# The window shows centred from the first moment it is seen; row 1 plays the
+# 440 Hz tone, changes pitch with its RATE slider, falls silent on STOP, Help/About opens the Help window and its close box closes
 # it, and closing the main window ends the program with code 0.
 # Usage: main_window_e2e.sh LULLBROOK EXPECT_SOUND REQUEST_CLOSE GRAB_SCREEN [SCREENSHOT.png]
 set -euo pipefail
@@ -11,9 +11,25 @@ here=$(dirname "$0")
 source "$here/e2e_common.sh"
 trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 
+# Checks that window $1 sits at the centre of the screen now, to within a
+# pixel (no window manager here, so the frame is the window itself).
+ExpectCentredNow() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN screen_width screen_height
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+  if (((X - (screen_width - WIDTH) / 2) ** 2 > 1 || (Y - (screen_height - HEIGHT) / 2) ** 2 > 1)); then
+    echo "e2e: the window was first seen at ($X, $Y), not centred" >&2
+    return 1
+  fi
+}
+
 StartDisplay
 start_sound_server
-StartMainWindow "$lullbrook"
+echo "Start: the window is centred as soon as it can be seen"
+StartProgram "$lullbrook"
+window=$(WaitForWindow "Lullbrook Compact")
+ExpectCentredNow "$window"
+sleep 0.5
 [[ -z $screenshot ]] || "$grab_screen" "$screenshot" "$window"
 
 echo "PLAY on row 1: the 440 Hz tone"
