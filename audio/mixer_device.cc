@@ -78,6 +78,25 @@ bool AlsaDefaultOpens() {
   return true;
 }
 
+// OpenAL Soft's loopback device, where it offers one.
+struct LoopbackFunctions {
+  LPALCLOOPBACKOPENDEVICESOFT open;
+  LPALCISRENDERFORMATSUPPORTEDSOFT renders;
+  LPALCRENDERSAMPLESSOFT render;
+};
+
+std::optional<LoopbackFunctions> OfferedLoopback() {
+  if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return std::nullopt;
+  const LoopbackFunctions loopback{
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+          alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT")),
+      reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+          alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT")),
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"))};
+  if (!loopback.open || !loopback.renders || !loopback.render) return std::nullopt;
+  return loopback;
+}
+
 }  // namespace
 
 std::optional<std::string> ListedOutputName() {
@@ -108,17 +127,24 @@ std::unique_ptr<MixerDevice> MixerDevice::OpenListedOutput() {
 }
 
 std::unique_ptr<MixerDevice> MixerDevice::OpenLoopback(ALCint sample_type, int32_t sample_rate) {
-  if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
-  auto open_device = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  auto render_samples =
-      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-  if (open_device == nullptr || render_samples == nullptr) return nullptr;
-  ALCdevice* device = open_device(nullptr);
+  const std::optional<LoopbackFunctions> loopback = OfferedLoopback();
+  if (!loopback) return nullptr;
+  ALCdevice* device = loopback->open(nullptr);
   if (device == nullptr) return nullptr;
-  return WithContext(std::unique_ptr<MixerDevice>(new MixerDevice(device, render_samples)),
+  return WithContext(std::unique_ptr<MixerDevice>(new MixerDevice(device, loopback->render)),
                      {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, sample_type,
                       ALC_FREQUENCY, sample_rate});
+}
+
+bool MixerDevice::LoopbackRenders(ALCint sample_type, int32_t sample_rate) {
+  const std::optional<LoopbackFunctions> loopback = OfferedLoopback();
+  if (!loopback) return false;
+  ALCdevice* device = loopback->open(nullptr);
+  if (device == nullptr) return false;
+  const bool renders =
+      loopback->renders(device, sample_rate, ALC_STEREO_SOFT, sample_type) == ALC_TRUE;
+  alcCloseDevice(device);
+  return renders;
 }
 
 std::unique_ptr<MixerDevice> MixerDevice::WithContext(std::unique_ptr<MixerDevice> mixer,

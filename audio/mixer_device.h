@@ -25,6 +25,9 @@ class MixerDevice {
   // A stereo loopback device rendering `sample_type` samples (ALC_SHORT_SOFT,
   // ALC_FLOAT_SOFT) at `sample_rate`; nothing without ALC_SOFT_loopback.
   static std::unique_ptr<MixerDevice> OpenLoopback(ALCint sample_type, int32_t sample_rate);
+  // Whether OpenLoopback can be asked for those samples, found out without
+  // making the context, and the room for its voices, that it would make.
+  static bool LoopbackRenders(ALCint sample_type, int32_t sample_rate);
   // The output OpenAL Soft itself would choose, named from its own list of
   // outputs; never its null output or its wave-file writer, which reach no
   // listener. Nothing when no other output is listed or it cannot be opened.

@@ -18,9 +18,8 @@ std::unique_ptr<SoundStage> SoundStage::Open(int32_t sample_rate, const SourceSe
   Mixer::DeviceOpener open_device = [sample_rate] {
     return MixerDevice::OpenLoopback(ALC_FLOAT_SOFT, sample_rate);
   };
-  // Each mixer opens its device only while it has voices; one opened now
-  // tells whether they can be had at all.
-  if (!open_device()) return nullptr;
+  // Each mixer opens its device with its first voice.
+  if (!MixerDevice::LoopbackRenders(ALC_FLOAT_SOFT, sample_rate)) return nullptr;
   return std::unique_ptr<SoundStage>(new SoundStage(open_device, settings));
 }
 
