@@ -1,10 +1,7 @@
 #include "alarm/alarm_clock.h"
 
-#include <optional>
-
 #include "alarm/clock_string.h"
-#include "audio/audio_output.h"
-#include "platform/toolkit.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 namespace {
@@ -12,7 +9,6 @@ namespace {
 constexpr std::string_view kEnableText = "Enable Alarm";
 constexpr std::string_view kDisableText = "Disable Alarm";
 constexpr std::string_view kRingingText = "ALARM";
-constexpr int32_t kBeepVolume = 100;
 // 23:59:59, the latest time the clock shows.
 constexpr int64_t kLastClockNumber = 235959;
 
@@ -21,10 +17,9 @@ constexpr int64_t kLastClockNumber = 235959;
 AlarmClock::AlarmClock(Toolkit& toolkit, AudioOutput& audio, LocalTime& local_time,
                        AlarmControls controls, std::pmr::memory_resource* memory)
     : toolkit_(toolkit),
-      audio_(audio),
       local_time_(local_time),
       controls_(controls),
-      memory_(memory) {}
+      beep_(audio, controls.sound, memory) {}
 
 void AlarmClock::AlarmButtonClick() {
   if (state_ == AlarmState::kOff) {
@@ -39,11 +34,11 @@ void AlarmClock::Enable() {
   const std::string target =
       SpinTextForTarget(controls_.hour) + SpinTextForTarget(controls_.minute) + "00";
   const TimeOfDay now = local_time_.ReadTimeOfDay();
-  // The fire test reads the target only up to its first ":", unlike here; a
+  // PassedTheTarget reads the target only up to its first ":", unlike here; a
   // target made of digits reads the same either way.
   ring_after_ = LeadingNumberOf(target);
   const bool passed = ClockNumberOf(ClockStringOf(now)) > ClockNumberOf(target);
-  state_ = passed ? AlarmState::kWaitingForMidnight : AlarmState::kSet;
+  state_ = passed ? AlarmState::kTargetPassed : AlarmState::kSet;
   ring_day_ = passed ? now.day + 1 : now.day;
   toolkit_.EnableControl(controls_.hour, false);
   toolkit_.EnableControl(controls_.minute, false);
@@ -56,10 +51,7 @@ std::string AlarmClock::SpinTextForTarget(ControlId spin_box) const {
 }
 
 void AlarmClock::SwitchOff() {
-  if (beep_loaded_) {
-    audio_.FreeSlot(controls_.sound);
-    beep_loaded_ = false;
-  }
+  beep_.Stop();
   beep_pending_ = false;
   toolkit_.SetControlText(controls_.button, kEnableText);
   state_ = AlarmState::kOff;
@@ -72,12 +64,12 @@ void AlarmClock::AlarmTick(std::string_view new_text, std::string_view shown, in
     case AlarmState::kOff:
       return;
     case AlarmState::kRinging:
-      if (beep_pending_) beep_pending_ = !StartBeep();
+      if (beep_pending_) beep_pending_ = !beep_.Start();
       return;
     case AlarmState::kSet:
       if (PassedTheTarget(new_text, day)) Ring();
       return;
-    case AlarmState::kWaitingForMidnight:
+    case AlarmState::kTargetPassed:
       // Armed, but no ringing in this tick, so the tick that wraps past
       // midnight never rings.
       if (MayRingAgain(new_text, shown, day)) {
@@ -111,19 +103,7 @@ bool AlarmClock::MayRingAgain(std::string_view new_text, std::string_view shown,
 void AlarmClock::Ring() {
   state_ = AlarmState::kRinging;
   toolkit_.SetControlText(controls_.button, kRingingText);
-  beep_pending_ = !StartBeep();
-}
-
-bool AlarmClock::StartBeep() {
-  {
-    std::optional<SynthesizedSound> beep = SynthesizeSound(kAlarmBeepRecipe, noise_, memory_);
-    if (!beep) return false;
-    beep_loaded_ = audio_.LoadSlot(controls_.sound, beep->Image(), Stream::kAlarm);
-  }  // the 10 MB buffer goes back before the beep starts: the slot has its own copy
-  // No rate is set: the beep plays at the 44100 samples per second of its image.
-  // A beep the output refused leaves the alarm ringing without a sound.
-  if (beep_loaded_) audio_.PlaySlot(controls_.sound, Looping::kForever, kBeepVolume);
-  return true;
+  beep_pending_ = !beep_.Start();
 }
 
 }  // namespace lullbrook

@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/handles.h"
+#include "alarm/alarm_beep.h"
+#include "audio/slot_id.h"
 #include "platform/local_time.h"
 #include "synth/sound_recipe.h"
+#include "ui/handles.h"
 
 namespace lullbrook {
 
@@ -24,7 +26,7 @@ struct AlarmControls {
 };
 
 // Where the alarm stands. AlarmButton reads "Enable Alarm" while it is Off,
-// "Disable Alarm" while it is Set or Waiting for midnight, and "ALARM" while
+// "Disable Alarm" while it is Set or its target has passed, and "ALARM" while
 // it is Ringing.
 enum class AlarmState {
   kOff,
@@ -33,7 +35,7 @@ enum class AlarmState {
   // The target had passed when the alarm was enabled, so it waits for the
   // next day (the midnight wrap, or a night slept through), or for the clock
   // to be set back to the target or before it, before it can ring.
-  kWaitingForMidnight,
+  kTargetPassed,
   // The beep loops in AlarmSound until the next click.
   kRinging,
 };
@@ -67,29 +69,22 @@ class AlarmClock {
   // Set: the clock is past the target on its day, or the target's day went by
   // while the program could not tick (the computer slept through it).
   bool PassedTheTarget(std::string_view new_text, int32_t day) const;
-  // Waiting for midnight: the next day has come, or the clock went back to a
+  // Target passed: the next day has come, or the clock went back to a
   // time at or before the target (daylight saving's repeated hour, a clock
   // set back by hand). A small step back after the target, such as a clock
   // corrected by a second in the evening, does not arm the alarm.
   bool MayRingAgain(std::string_view new_text, std::string_view shown, int32_t day) const;
   void Ring();
-  // Builds the beep and starts it looping; false when its sound buffer could
-  // not be obtained, so that nothing was loaded. Notes whether the output
-  // took the beep.
-  bool StartBeep();
   // The spin box's text, with a "0" put in front of a single character.
   std::string SpinTextForTarget(ControlId spin_box) const;
 
   Toolkit& toolkit_;
-  AudioOutput& audio_;
   LocalTime& local_time_;
   AlarmControls controls_;
-  std::pmr::memory_resource* memory_;
-  // The beep uses no randomness, but synthesis takes a noise source.
-  NoiseSource noise_;
+  AlarmBeep beep_;
 
   AlarmState state_ = AlarmState::kOff;
-  // The target as the fire test reads it: the hour text, the minute text and
+  // The target as PassedTheTarget reads it: the hour text, the minute text and
   // "00" read at the last enabling as a clock number, 63000 for 06:30. The
   // fields' texts are taken as they are, so it may name no time of day at all
   // (an hour of 123 gives a target the clock never passes).
@@ -97,8 +92,6 @@ class AlarmClock {
   // The local calendar day on which the alarm waits for its target: the day of
   // the enabling, or the next one when the target had already passed.
   int32_t ring_day_ = 0;
-  // The beep is loaded in AlarmSound.
-  bool beep_loaded_ = false;
   // Ringing, but the beep's buffer could not be had: every later changed tick
   // tries again, so a passing memory shortage does not leave the alarm mute.
   bool beep_pending_ = false;

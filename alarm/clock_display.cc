@@ -4,7 +4,7 @@
 
 #include "alarm/alarm_clock.h"
 #include "alarm/clock_string.h"
-#include "platform/toolkit.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/handles.h"
 #include "platform/local_time.h"
+#include "ui/handles.h"
 
 namespace lullbrook {
 

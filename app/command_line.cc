@@ -53,12 +53,13 @@ bool AnswerHelpOrVersion(int argc, char** argv) {
   return true;
 }
 
-void MentionIgnoredArguments(const QStringList& arguments) {
+void MentionIgnoredArguments(std::span<const std::string> arguments) {
   // --help and --version were answered before: whatever follows the
   // program's name is not for this program.
   if (arguments.size() <= 1) return;
   QStringList shown;
-  for (const QString& argument : arguments.mid(1)) shown << Shown(argument);
+  for (const std::string& argument : arguments.subspan(1))
+    shown << Shown(QString::fromStdString(argument));
   std::fprintf(stderr, "lullbrook: ignoring %s; 'lullbrook --help' lists the options\n",
                qPrintable(shown.join(' ')));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QStringList>
+#include <span>
+#include <string>
 
 namespace lullbrook {
 
@@ -9,9 +10,10 @@ namespace lullbrook {
 // then ends at once. Looks at nothing else.
 bool AnswerHelpOrVersion(int argc, char** argv);
 
-// After the application has taken Qt's own options out of `arguments` (as
-// QApplication does), says in one line on standard error that whatever is
-// left is ignored. The program starts as usual either way.
-void MentionIgnoredArguments(const QStringList& arguments);
+// After the application has taken the toolkit's own options out of
+// `arguments` (as QApplication does with Qt's), says in one line on standard
+// error that whatever is left is ignored. The arguments are UTF-8, the
+// program's name first. The program starts as usual either way.
+void MentionIgnoredArguments(std::span<const std::string> arguments);
 
 }  // namespace lullbrook

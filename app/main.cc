@@ -1,14 +1,16 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/numbering.h"
 #include "app/program.h"
-#include "platform/display_loss.h"
 #include "platform/end_signals.h"
-#include "platform/toolkit.h"
 #include "synth/block_memory.h"
+#include "ui/qt/display_loss.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -29,7 +31,10 @@ int main(int argc, char** argv) {
   // QApplication takes Qt's own options (-platform, -style, ...) out of argv.
   QApplication application(argc, argv);
   qInstallMessageHandler(usual);
-  lullbrook::MentionIgnoredArguments(QCoreApplication::arguments());
+  std::vector<std::string> arguments;
+  for (const QString& argument : QCoreApplication::arguments())
+    arguments.push_back(argument.toStdString());
+  lullbrook::MentionIgnoredArguments(arguments);
   lullbrook::Toolkit toolkit;
   // Logging out, a closed terminal or Ctrl+C close MainWindow as its close
   // box does, so the program ends the usual way, with code 0.

@@ -7,7 +7,7 @@
 #include "app/numbering.h"
 #include "assets/picture_files.h"
 #include "rows/row_sliders.h"
-#include "rows/sound_catalogue.h"
+#include "synth/sound_catalogue.h"
 
 namespace lullbrook {
 namespace {
@@ -37,13 +37,9 @@ constexpr int32_t kClockFontPoints = 24;
 constexpr std::string_view kTermsNoticeText =
     "Using Lullbrook means you accept the licence shown under Help/About.";
 
-std::span<const uint8_t> BytesOf(const QByteArray& bytes) {
-  return {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
-}
-
 void LoadPicture(Toolkit& toolkit, PictureId number, PictureName name) {
-  toolkit.LoadPicture(number, BytesOf(PictureFileBytes(name)));
-  toolkit.AddDoubleSizePicture(number, BytesOf(DoubleSizePictureFileBytes(name)));
+  toolkit.LoadPicture(number, PictureFileBytes(name));
+  toolkit.AddDoubleSizePicture(number, DoubleSizePictureFileBytes(name));
 }
 
 int32_t RowTop(int32_t row) { return (row - 1) * kBandHeight; }
@@ -78,8 +74,8 @@ void LoadPictures(Toolkit& toolkit) {
   LoadPicture(toolkit, kPlayingImage, PictureName::kPlayingImage);
   LoadPicture(toolkit, kStopImage, PictureName::kStopImage);
   LoadPicture(toolkit, kPlayImage, PictureName::kPlayImage);
-  toolkit.SetApplicationIcon(BytesOf(PictureFileBytes(PictureName::kApplicationIcon)),
-                             BytesOf(DoubleSizePictureFileBytes(PictureName::kApplicationIcon)));
+  toolkit.SetApplicationIcon(PictureFileBytes(PictureName::kApplicationIcon),
+                             DoubleSizePictureFileBytes(PictureName::kApplicationIcon));
   toolkit.SetDesktopEntryName(kApplicationId);
 }
 
@@ -106,10 +102,10 @@ void CreateRowControls(Toolkit& toolkit) {
     toolkit.CreateImageButton(StopButton(row), {kStopX, y, kButtonWidth, kBandHeight}, kStopImage);
     toolkit.CreateTrackBar(RateSlider(row), {kRateX, y, kSliderWidth, kBandHeight}, kRateMinimum,
                            kRateMaximum);
-    toolkit.SetControlState(RateSlider(row), kRateStart);
+    toolkit.SetControlValue(RateSlider(row), kRateStart);
     toolkit.CreateTrackBar(VolumeSlider(row), {kVolumeX, y, kSliderWidth, kBandHeight},
                            kVolumeMinimum, kVolumeMaximum);
-    toolkit.SetControlState(VolumeSlider(row), kVolumeStart);
+    toolkit.SetControlValue(VolumeSlider(row), kVolumeStart);
     NameRowControls(toolkit, row);
     DescribeRowSliders(toolkit, row);
   }
@@ -152,8 +148,8 @@ void CreateAlarmTimeControls(Toolkit& toolkit) {
   toolkit.SetControlAccessibleName(kMinuteSpin, "Alarm minute");
   toolkit.CreateStaticText(kHourLabel, {0, label_y, kSpinWidth, kBandHeight}, "HOUR");
   toolkit.CreateStaticText(kMinuteLabel, {kSpinWidth, label_y, kSpinWidth, kBandHeight}, "MINUTE");
-  toolkit.SetControlState(kHourSpin, 6);
-  toolkit.SetControlState(kMinuteSpin, 30);
+  toolkit.SetControlValue(kHourSpin, 6);
+  toolkit.SetControlValue(kMinuteSpin, 30);
 }
 
 void CreateTermsNotice(Toolkit& toolkit) {

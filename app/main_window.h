@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/desktop_identity.h"
-#include "platform/toolkit.h"
+#include "desktop/identity.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 

@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "alarm/alarm_clock.h"
+#include "audio/slot_id.h"
 #include "help/help_window.h"
-#include "platform/handles.h"
 #include "rows/sound_rows.h"
+#include "ui/handles.h"
 
 namespace lullbrook {
 

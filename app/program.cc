@@ -3,7 +3,7 @@
 #include "alarm/clock_string.h"
 #include "app/main_window.h"
 #include "app/numbering.h"
-#include "platform/desktop_address.h"
+#include "desktop/web_address.h"
 
 namespace lullbrook {
 namespace {
@@ -15,7 +15,7 @@ constexpr int32_t kClockPeriodMs = 200;
 Program::Dependencies Program::Dependencies::Machine() {
   return {.open_audio = &AudioOutput::OpenAudio,
           .open_address = &OpenAddressWithDesktop,
-          .buses = NightServices::Buses::kDesktop};
+          .buses = Buses::kDesktop};
 }
 
 Program::Program(Toolkit& toolkit, Dependencies dependencies)
@@ -51,8 +51,11 @@ bool Program::StartUp() {
   alarm_ =
       std::make_unique<AlarmClock>(toolkit_, *audio_, *dependencies_.local_time, kAlarmControls);
   clock_ = std::make_unique<ClockDisplay>(toolkit_, *dependencies_.local_time, *alarm_, kClockText);
-  night_ = std::make_unique<NightServices>(toolkit_, *rows_, *alarm_, *dependencies_.local_time,
-                                           kClockText, kMainWindow, dependencies_.buses);
+  sleep_timer_menu_ =
+      std::make_unique<SleepTimerMenu>(toolkit_, *rows_, *dependencies_.local_time, kClockText);
+  keep_awake_ = std::make_unique<KeepAwake>(*rows_, *alarm_, dependencies_.buses);
+  media_keys_ = std::make_unique<MediaKeys>(toolkit_, *rows_, kMainWindow, dependencies_.buses,
+                                            [this] { Follow(); });
   // A warning left open at bedtime must not hold up the clock or the alarm.
   toolkit_.HandleTimersWhileBoxIsUp([this](const ToolkitEvent& event) { HandleEvent(event); });
   return true;
@@ -72,7 +75,7 @@ bool Program::HandleEvent(const ToolkitEvent& event) {
       RouteTimerEvent(event.timer());
       break;
   }
-  if (night_) night_->Follow();
+  if (media_keys_) Follow();
   return !quit_requested_;
 }
 
@@ -83,7 +86,10 @@ void Program::RunEventLoop() {
 
 void Program::End() {
   toolkit_.HandleTimersWhileBoxIsUp(nullptr);
-  night_.reset();  // lets go of the block on suspend and leaves the bus
+  // Lets go of the block on suspend and leaves the bus.
+  media_keys_.reset();
+  keep_awake_.reset();
+  sleep_timer_menu_.reset();
   Silence();
   toolkit_.ReleaseEverything();
 }
@@ -109,7 +115,13 @@ void Program::RouteCloseRequest(WindowId window) {
 
 void Program::RouteTimerEvent(TimerId timer) {
   if (timer != kClockTimer) return;
-  night_->SleepTick(clock_->ClockTick());
+  sleep_timer_menu_->SleepTick(clock_->ClockTick());
+}
+
+void Program::Follow() {
+  keep_awake_->Follow();
+  media_keys_->Follow();
+  sleep_timer_menu_->ShowDeadline();
 }
 
 }  // namespace lullbrook

@@ -6,13 +6,15 @@
 
 #include "alarm/alarm_clock.h"
 #include "alarm/clock_display.h"
-#include "app/night_services.h"
+#include "app/keep_awake.h"
+#include "app/media_keys.h"
 #include "audio/audio_output.h"
 #include "help/help_window.h"
 #include "platform/local_time.h"
-#include "platform/toolkit.h"
+#include "rows/sleep_timer_menu.h"
 #include "rows/sound_rows.h"
 #include "synth/sound_recipe.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 
@@ -29,7 +31,7 @@ class Program {
     HelpWindow::AddressOpener open_address;
     LocalTime* local_time = &LocalTime::Machine();
     // The desktop's session and system buses, or none.
-    NightServices::Buses buses = NightServices::Buses::kNone;
+    Buses buses = Buses::kNone;
 
     static Dependencies Machine();
   };
@@ -62,12 +64,16 @@ class Program {
 
   AudioOutput* audio() const { return audio_.get(); }
   const SoundRows* rows() const { return rows_.get(); }
-  NightServices* night_services() const { return night_.get(); }
+  KeepAwake* keep_awake() const { return keep_awake_.get(); }
+  MediaKeys* media_keys() const { return media_keys_.get(); }
 
  private:
   void RouteControlEvent(ControlId control);
   void RouteCloseRequest(WindowId window);
   void RouteTimerEvent(TimerId timer);
+  // After every event handled: the block on suspend, the media player on the
+  // bus and the sleep timer's sign follow the rows and the alarm.
+  void Follow();
 
   Toolkit& toolkit_;
   Dependencies dependencies_;
@@ -77,7 +83,9 @@ class Program {
   std::unique_ptr<SoundRows> rows_;
   std::unique_ptr<AlarmClock> alarm_;
   std::unique_ptr<ClockDisplay> clock_;
-  std::unique_ptr<NightServices> night_;
+  std::unique_ptr<SleepTimerMenu> sleep_timer_menu_;
+  std::unique_ptr<KeepAwake> keep_awake_;
+  std::unique_ptr<MediaKeys> media_keys_;
   bool quit_requested_ = false;
 };
 

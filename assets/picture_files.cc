@@ -1,6 +1,9 @@
 #include "assets/picture_files.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <map>
+#include <string>
 
 namespace lullbrook {
 namespace {
@@ -21,18 +24,25 @@ const char* StemOf(PictureName name) {
   return "";
 }
 
-QByteArray ResourceBytes(PictureName name, const char* ending) {
-  QFile file(QStringLiteral(":/lullbrook/pictures/%1%2")
-                 .arg(QLatin1String(StemOf(name)), QLatin1String(ending)));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
+// Each file is read from the resources once and kept for the program's life.
+std::span<const uint8_t> ResourceBytes(PictureName name, const char* ending) {
+  static std::map<std::string, QByteArray> kept;
+  const std::string path = std::string(":/lullbrook/pictures/") + StemOf(name) + ending;
+  auto found = kept.find(path);
+  if (found == kept.end()) {
+    QFile file(QString::fromStdString(path));
+    found =
+        kept.emplace(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()).first;
+  }
+  return {reinterpret_cast<const uint8_t*>(found->second.constData()),
+          static_cast<size_t>(found->second.size())};
 }
 
 }  // namespace
 
-QByteArray PictureFileBytes(PictureName name) { return ResourceBytes(name, ".ico"); }
+std::span<const uint8_t> PictureFileBytes(PictureName name) { return ResourceBytes(name, ".ico"); }
 
-QByteArray DoubleSizePictureFileBytes(PictureName name) {
+std::span<const uint8_t> DoubleSizePictureFileBytes(PictureName name) {
   // Too wide for an icon file, the large about picture is stored as a PNG.
   return ResourceBytes(name, name == PictureName::kAboutImage ? "@2x.png" : "@2x.ico");
 }

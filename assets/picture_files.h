@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include <cstdint>
+#include <span>
 
 namespace lullbrook {
 
@@ -14,14 +15,14 @@ enum class PictureName {
   kApplicationIcon,  // 16, 32 and 48 pixels, 32-bit with alpha
 };
 
-// Returns the bytes of the stored icon file, for decoding from memory. The
-// files are compiled in, so the result is empty only if the resources were
-// left out of the link.
-QByteArray PictureFileBytes(PictureName name);
+// Returns the bytes of the stored icon file, for decoding from memory; they
+// stay in place until the program ends. The files are compiled in, so the
+// result is empty only if the resources were left out of the link.
+std::span<const uint8_t> PictureFileBytes(PictureName name);
 
 // The same picture drawn at twice its size (the icon at 32, 64 and 96
 // pixels), for screens of high pixel density: an icon file, except for the
 // about picture, whose 420 pixels are too wide for one and come as a PNG.
-QByteArray DoubleSizePictureFileBytes(PictureName name);
+std::span<const uint8_t> DoubleSizePictureFileBytes(PictureName name);
 
 }  // namespace lullbrook

@@ -172,7 +172,7 @@ void AudioOutput::PlaySlot(SlotId slot, Looping looping, int32_t volume) {
 
 void AudioOutput::SetSlotFrequency(SlotId slot, int32_t rate) {
   Voice* voice = state_->Find(slot).first;
-  if (voice != nullptr) voice->SetFrequency(rate);
+  if (voice != nullptr) voice->SetRate(rate);
 }
 
 void AudioOutput::SetSlotVolume(SlotId slot, int32_t volume) {
@@ -189,8 +189,8 @@ bool AudioOutput::IsSlotPlaying(SlotId slot) const {
   return voice != nullptr && voice->IsPlaying();
 }
 
-void AudioOutput::RenderInto(std::span<int16_t> stereo_frames) {
-  if (state_->stage) state_->stage->RenderHeard(stereo_frames);
+void AudioOutput::Render(std::span<int16_t> stereo_frames) {
+  if (state_->stage) state_->stage->Render(stereo_frames);
 }
 
 }  // namespace lullbrook

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "audio/output_streams.h"
-#include "platform/handles.h"
+#include "audio/slot_id.h"
 
 namespace lullbrook {
 
@@ -33,7 +33,7 @@ class AudioOutput {
   // can be opened within a few seconds (there is no silent fallback).
   static std::unique_ptr<AudioOutput> OpenAudio();
   // The same mixer and limiter rendering into memory instead of a server, at
-  // `sample_rate`; RenderInto pulls the next frames. Used by tests and
+  // `sample_rate`; Render pulls the next frames. Used by tests and
   // benchmarks.
   static std::unique_ptr<AudioOutput> OpenLoopback(int32_t sample_rate = 44100);
 
@@ -50,7 +50,9 @@ class AudioOutput {
   void FreeSlot(SlotId slot);
   // Sets the volume as SetSlotVolume does, then starts from the first sample.
   void PlaySlot(SlotId slot, Looping looping, int32_t volume);
-  // Pitch and speed together, from the current position, without a restart.
+  // Sets the playback rate in samples per second (the operation keeps the
+  // name the audio output has always had): pitch and speed change together,
+  // from the current position, without a restart.
   void SetSlotFrequency(SlotId slot, int32_t rate);
   void SetSlotVolume(SlotId slot, int32_t volume);
 
@@ -59,7 +61,7 @@ class AudioOutput {
 
   // Loopback only: renders the next frames (interleaved left, right) as a
   // listener hears them, the rows and the beep together.
-  void RenderInto(std::span<int16_t> stereo_frames);
+  void Render(std::span<int16_t> stereo_frames);
 
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;

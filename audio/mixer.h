@@ -6,10 +6,10 @@
 #include <mutex>
 
 #include "audio/mixer_device.h"
+#include "audio/slot_id.h"
 #include "audio/source_settings.h"
 #include "audio/voice.h"
 #include "audio/wav_chunks.h"
-#include "platform/handles.h"
 
 namespace lullbrook {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/desktop_identity.h"
+#include "desktop/identity.h"
 
 namespace lullbrook {
 namespace {

@@ -54,7 +54,7 @@ void SoundStage::SetTaken(Stream stream, bool taken) {
   QueueOf(stream).Clear();
 }
 
-void SoundStage::RenderHeard(std::span<int16_t> stereo) {
+void SoundStage::Render(std::span<int16_t> stereo) {
   taken_ = {true, true};
   // A block at a time, so that neither queue runs over.
   for (size_t at = 0; at < stereo.size(); at += block_.size()) {

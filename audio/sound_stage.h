@@ -46,7 +46,7 @@ class SoundStage {
   void SetTaken(Stream stream, bool taken);
   // The next frames as a listener hears them, rows and beep together, for
   // tests and benchmarks; takes both streams from then on.
-  void RenderHeard(std::span<int16_t> stereo);
+  void Render(std::span<int16_t> stereo);
 
  private:
   // A first-in first-out queue of 16-bit samples that never allocates once

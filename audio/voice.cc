@@ -153,7 +153,7 @@ void Voice::Play(bool loop, double gain_factor) {
   alSourcePlay(source_);
 }
 
-void Voice::SetFrequency(int32_t rate) {
+void Voice::SetRate(int32_t rate) {
   if (rate <= 0) return;
   alSourcef(source_, AL_PITCH, static_cast<float>(static_cast<double>(rate) / written_rate_));
 }

@@ -30,7 +30,7 @@ class Voice {
   void Play(bool loop, double gain_factor);
   // Samples per second; pitch and speed change together from the current
   // position. Rates of 0 or below are ignored.
-  void SetFrequency(int32_t rate);
+  void SetRate(int32_t rate);
   // An amplitude factor, 1 for the written level.
   void SetGainFactor(double gain_factor);
   bool IsPlaying() const;

@@ -11,8 +11,8 @@
 #include "app/main_window.h"
 #include "app/numbering.h"
 #include "audio/audio_output.h"
-#include "platform/toolkit.h"
 #include "tests/support/settable_local_time.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "audio/audio_output.h"
 #include "audio/peak_limiter.h"
-#include "rows/sound_catalogue.h"
 #include "synth/block_memory.h"
+#include "synth/sound_catalogue.h"
 #include "synth/sound_recipe.h"
 
 namespace lullbrook {
@@ -58,7 +58,7 @@ void BM_MixSixLoopingSlots(benchmark::State& state) {
   std::vector<int16_t> block(2 * kBlockFrames);
   for (auto _ : state) {
     for (int32_t frames = 0; frames < seconds * kRate; frames += kBlockFrames) {
-      output->RenderInto(block);
+      output->Render(block);
     }
     benchmark::DoNotOptimize(block.data());
   }

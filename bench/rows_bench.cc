@@ -9,9 +9,9 @@
 #include "app/main_window.h"
 #include "app/numbering.h"
 #include "audio/audio_output.h"
-#include "platform/toolkit.h"
 #include "rows/sound_rows.h"
 #include "synth/block_memory.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/toolkit.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 

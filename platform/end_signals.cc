@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QSocketNotifier>
 #include <array>
 #include <cassert>
 #include <cerrno>
@@ -32,12 +33,17 @@ bool WasIgnored(const struct sigaction& action) {
 
 }  // namespace
 
+class EndSignals::Watcher : public QSocketNotifier {
+ public:
+  using QSocketNotifier::QSocketNotifier;
+};
+
 EndSignals::EndSignals(std::function<void()> on_signal) : on_signal_(std::move(on_signal)) {
   assert(signal_pipe == -1);
   if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) return;
   signal_pipe = pipe_[1];
-  notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
-  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { TakeSignals(); });
+  watcher_ = std::make_unique<Watcher>(pipe_[0], QSocketNotifier::Read);
+  QObject::connect(watcher_.get(), &QSocketNotifier::activated, [this] { TakeSignals(); });
   struct sigaction action {};
   action.sa_handler = NoteSignal;
   sigemptyset(&action.sa_mask);
@@ -52,7 +58,7 @@ EndSignals::~EndSignals() {
   if (pipe_[0] < 0) return;
   for (size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &before[i], nullptr);
   signal_pipe = -1;
-  notifier_.reset();
+  watcher_.reset();
   close(pipe_[0]);
   close(pipe_[1]);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSocketNotifier>
 #include <functional>
 #include <memory>
 
@@ -10,8 +9,8 @@ namespace lullbrook {
 // at logout, SIGHUP when its terminal goes, SIGINT for Ctrl+C) into a call on
 // the program's own thread, made from its event loop, so that the program can
 // end the way it does on a close request. A signal the program was started
-// with ignored (nohup, a background job) stays ignored. One at a time; needs a
-// QCoreApplication.
+// with ignored (nohup, a background job) stays ignored. One at a time; needs the
+// toolkit's event loop (a QCoreApplication on Linux).
 class EndSignals {
  public:
   explicit EndSignals(std::function<void()> on_signal);
@@ -25,7 +24,9 @@ class EndSignals {
 
   std::function<void()> on_signal_;
   int pipe_[2] = {-1, -1};  // the handler writes a byte, the event loop reads it
-  std::unique_ptr<QSocketNotifier> notifier_;
+  // Wakes the event loop when the pipe has a byte to read.
+  class Watcher;
+  std::unique_ptr<Watcher> watcher_;
 };
 
 }  // namespace lullbrook

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "rows/row_sliders.h"
-#include "rows/sound_catalogue.h"
+#include "synth/sound_catalogue.h"
 
 namespace lullbrook {
 namespace {
@@ -55,7 +55,7 @@ bool SoundRows::RowEvent(ControlId control) {
 }
 
 void SoundRows::ChooserChanged(int32_t row) {
-  toolkit_.SetControlState(Row(row).rate, kRateStart);
+  toolkit_.SetControlValue(Row(row).rate, kRateStart);
   if (toolkit_.ControlText(Row(row).chooser) == kWhiteNoiseEntry) {
     toolkit_.ShowMessageBox(kWhiteNoiseWarningTitle, kWhiteNoiseWarning);
   }
@@ -71,8 +71,8 @@ void SoundRows::PlayPressed(int32_t row) {
     MarkStopped(row);
     return;
   }
-  audio_.PlaySlot(controls.slot, Looping::kForever, toolkit_.ControlState(controls.volume));
-  audio_.SetSlotFrequency(controls.slot, SamplesPerSecondAt(toolkit_.ControlState(controls.rate)));
+  audio_.PlaySlot(controls.slot, Looping::kForever, toolkit_.ControlValue(controls.volume));
+  audio_.SetSlotFrequency(controls.slot, SamplesPerSecondAt(toolkit_.ControlValue(controls.rate)));
   row_playing_[IndexOfRow(row)] = true;
   playing_entry_[IndexOfRow(row)] = entry->text;
   toolkit_.SetButtonPicture(controls.play, pictures_.playing);
@@ -84,11 +84,11 @@ void SoundRows::StopPressed(int32_t row) {
 }
 
 void SoundRows::RateMoved(int32_t row) {
-  audio_.SetSlotFrequency(Row(row).slot, SamplesPerSecondAt(toolkit_.ControlState(Row(row).rate)));
+  audio_.SetSlotFrequency(Row(row).slot, SamplesPerSecondAt(toolkit_.ControlValue(Row(row).rate)));
 }
 
 void SoundRows::VolumeMoved(int32_t row) {
-  audio_.SetSlotVolume(Row(row).slot, toolkit_.ControlState(Row(row).volume));
+  audio_.SetSlotVolume(Row(row).slot, toolkit_.ControlValue(Row(row).volume));
 }
 
 bool SoundRows::AnyRowPlaying() const {
@@ -98,7 +98,7 @@ bool SoundRows::AnyRowPlaying() const {
 void SoundRows::ScalePlayingVolumes(double share) {
   for (int32_t row = 1; row <= kRowCount; ++row) {
     if (!row_playing_[IndexOfRow(row)]) continue;
-    const int32_t volume = toolkit_.ControlState(Row(row).volume);
+    const int32_t volume = toolkit_.ControlValue(Row(row).volume);
     audio_.SetSlotVolume(Row(row).slot, static_cast<int32_t>(std::lround(volume * share)));
   }
 }

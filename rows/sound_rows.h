@@ -9,11 +9,12 @@
 #include <string_view>
 
 #include "audio/audio_output.h"
-#include "platform/handles.h"
-#include "platform/toolkit.h"
-#include "rows/sound_catalogue.h"
+#include "audio/slot_id.h"
 #include "synth/block_memory.h"
+#include "synth/sound_catalogue.h"
 #include "synth/sound_recipe.h"
+#include "ui/handles.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 

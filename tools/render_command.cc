@@ -14,14 +14,14 @@
 #include <variant>
 #include <vector>
 
-#include "rows/sound_catalogue.h"
+#include "synth/sound_catalogue.h"
 #include "synth/sound_recipe.h"
 #include "tools/output_file.h"
 
 namespace lullbrook {
 namespace {
 
-constexpr char kProgramName[] = "lullbrook-render";
+constexpr char kCommandName[] = "lullbrook-render";
 constexpr std::string_view kAlarmBeepName = "Alarm Beep";
 constexpr char kHelp[] =
     "Usage: lullbrook-render [-o FILE] SOUND\n"
@@ -84,11 +84,11 @@ std::string Shown(std::string_view text) {
 }
 
 void PointToHelp() {
-  std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgramName);
+  std::fprintf(stderr, "Try '%s --help' for more information.\n", kCommandName);
 }
 
 int UsageMistake(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+  std::fprintf(stderr, "%s: %s\n", kCommandName, message.c_str());
   PointToHelp();
   return 2;
 }
@@ -96,7 +96,7 @@ int UsageMistake(const std::string& message) {
 // Checks that what was printed reached standard output.
 int FinishStandardOutput() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgramName,
+  std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kCommandName,
                std::strerror(errno));
   return 1;
 }
@@ -172,7 +172,7 @@ int UnknownSound(std::string_view name) {
       return UsageMistake("unknown sound " + Shown(name) + "; did you mean " + Shown(known) + "?");
     }
   }
-  std::fprintf(stderr, "%s: unknown sound %s; the sounds are:\n", kProgramName,
+  std::fprintf(stderr, "%s: unknown sound %s; the sounds are:\n", kCommandName,
                Shown(name).c_str());
   for (const std::string_view known : SoundNames()) {
     std::fprintf(stderr, "  %.*s\n", static_cast<int>(known.size()), known.data());
@@ -199,25 +199,25 @@ int Render(const RenderRequest& request) {
   // A WAV image written to a terminal would only garble the screen.
   if (to_standard_output && isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "%s: will not write a WAV image to a terminal; use -o FILE or a pipe\n",
-                 kProgramName);
+                 kCommandName);
     return 2;
   }
   NoiseSource noise;
   const std::optional<SynthesizedSound> sound = SynthesizeSound(*recipe, noise);
   if (!sound) {
-    std::fprintf(stderr, "%s: not enough memory for the sound buffer\n", kProgramName);
+    std::fprintf(stderr, "%s: not enough memory for the sound buffer\n", kCommandName);
     return 1;
   }
   if (to_standard_output) {
     if (const int error = WriteAll(STDOUT_FILENO, sound->Image())) {
-      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgramName,
+      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kCommandName,
                    std::strerror(error));
       return 1;
     }
     return 0;
   }
   if (const int error = WriteOutputFile(*request.output_path, sound->Image())) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgramName,
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", kCommandName,
                  Shown(*request.output_path).c_str(), std::strerror(error));
     return 1;
   }

@@ -13,6 +13,7 @@
 #include "app/numbering.h"
 #include "app/program.h"
 #include "rows/row_sliders.h"
+#include "ui/qt/widget_access.h"
 
 namespace lullbrook {
 namespace {
@@ -51,7 +52,7 @@ class AccessibleNamesTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(program_.StartUp());
-    QTest::mouseClick(toolkit_.ControlWidget(kHelpButton), Qt::LeftButton);
+    QTest::mouseClick(ControlWidget(toolkit_, kHelpButton), Qt::LeftButton);
     while (auto event = toolkit_.TakeEventIfAny()) program_.HandleEvent(*event);
     ASSERT_TRUE(toolkit_.IsWindowOpen(kHelpWindow));
   }
@@ -67,9 +68,9 @@ class AccessibleNamesTest : public testing::Test {
 TEST_F(AccessibleNamesTest, EveryControlOfBothWindowsHasANameOfItsOwn) {
   // Five rows of five controls, then the captions, buttons, clock, spin boxes
   // and the terms notice: the walk met every control.
-  EXPECT_EQ(CountControlsWithNamesOfTheirOwn(toolkit_.WindowWidget(kMainWindow)),
+  EXPECT_EQ(CountControlsWithNamesOfTheirOwn(WindowWidget(toolkit_, kMainWindow)),
             5u * kRowCount + 10u);
-  EXPECT_EQ(CountControlsWithNamesOfTheirOwn(toolkit_.WindowWidget(kHelpWindow)), 2u);
+  EXPECT_EQ(CountControlsWithNamesOfTheirOwn(WindowWidget(toolkit_, kHelpWindow)), 2u);
 }
 
 TEST_F(AccessibleNamesTest, EachControlIsSpokenAsAListenerKnowsIt) {
@@ -99,7 +100,7 @@ TEST_F(AccessibleNamesTest, EachControlIsSpokenAsAListenerKnowsIt) {
     table.push_back({VolumeSlider(row), prefix + "volume"});
   }
   for (const Named& named : table) {
-    const QString spoken = SpokenText(toolkit_.ControlWidget(named.control));
+    const QString spoken = SpokenText(ControlWidget(toolkit_, named.control));
     EXPECT_TRUE(spoken == QString::fromStdString(named.name) ||
                 spoken.endsWith(", " + QString::fromStdString(named.name)))
         << "control " << named.control << " is spoken as \"" << spoken.toStdString() << "\"";
@@ -115,7 +116,7 @@ QString SpokenValue(QWidget* widget) {
 // RATE in samples per second, as the row plays its sound, VOLUME by number.
 TEST_F(AccessibleNamesTest, SlidersSayWhereTheyStandInWords) {
   const auto expect_words = [&](ControlId slider, const char* words) {
-    QWidget* widget = toolkit_.ControlWidget(slider);
+    QWidget* widget = ControlWidget(toolkit_, slider);
     EXPECT_EQ(widget->toolTip().toStdString(), words) << "slider " << slider;
     EXPECT_EQ(SpokenValue(widget).toStdString(), words) << "slider " << slider;
   };
@@ -135,11 +136,11 @@ TEST_F(AccessibleNamesTest, SlidersSayWhereTheyStandInWords) {
       {VolumeSlider(2), Qt::Key_Home, "volume 1"},
   };
   for (const auto& move : moves) {
-    QTest::keyClick(toolkit_.ControlWidget(move.slider), move.key);
+    QTest::keyClick(ControlWidget(toolkit_, move.slider), move.key);
     expect_words(move.slider, move.words);
   }
   // A new choice puts the rate back without a gesture on the slider.
-  QTest::keyClick(toolkit_.ControlWidget(SoundChooser(2)), Qt::Key_Down);
+  QTest::keyClick(ControlWidget(toolkit_, SoundChooser(2)), Qt::Key_Down);
   while (auto event = toolkit_.TakeEventIfAny()) program_.HandleEvent(*event);
   expect_words(RateSlider(2), "44100 samples per second");
 }
@@ -147,8 +148,8 @@ TEST_F(AccessibleNamesTest, SlidersSayWhereTheyStandInWords) {
 TEST_F(AccessibleNamesTest, TextsThatChangeAreSpokenAsTheyNowRead) {
   toolkit_.SetControlText(kClockText, "23:59:58");
   toolkit_.SetControlText(kAlarmButton, "ALARM");
-  EXPECT_EQ(SpokenName(toolkit_.ControlWidget(kClockText)), "23:59:58");
-  EXPECT_EQ(SpokenName(toolkit_.ControlWidget(kAlarmButton)), "ALARM");
+  EXPECT_EQ(SpokenName(ControlWidget(toolkit_, kClockText)), "23:59:58");
+  EXPECT_EQ(SpokenName(ControlWidget(toolkit_, kAlarmButton)), "ALARM");
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "alarm/alarm_clock.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,18 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "alarm/alarm_clock.h"
 #include "alarm/clock_display.h"
 #include "alarm/clock_string.h"
 #include "app/numbering.h"
 #include "app/program.h"
 #include "audio/audio_output.h"
-#include "platform/toolkit.h"
 #include "rows/row_sliders.h"
 #include "tests/support/heard_sound.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/rationed_memory.h"
 #include "tests/support/settable_local_time.h"
 #include "tests/support/signal_measures.h"
+#include "ui/qt/widget_access.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 namespace {
@@ -48,7 +48,7 @@ class AlarmTest : public testing::Test {
     ASSERT_TRUE(program_.StartUp());
     audio_ = program_.audio();
     ASSERT_NE(audio_, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit_.WindowWidget(kMainWindow)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowWidget(toolkit_, kMainWindow)));
   }
 
   void TearDown() override { program_.End(); }
@@ -61,13 +61,13 @@ class AlarmTest : public testing::Test {
 
   // A person clicks AlarmButton; the program handles what that raised.
   void ClickAlarmButton() {
-    QTest::mouseClick(toolkit_.ControlWidget(kAlarmButton), Qt::LeftButton);
+    QTest::mouseClick(ControlWidget(toolkit_, kAlarmButton), Qt::LeftButton);
     while (auto event = toolkit_.TakeEventIfAny()) program_.HandleEvent(*event);
   }
 
   // A person selects the field's text and types over it.
   void TypeInto(ControlId spin_box, const char* keys) {
-    auto* field = toolkit_.ControlWidget(spin_box);
+    auto* field = ControlWidget(toolkit_, spin_box);
     field->setFocus();
     static_cast<QSpinBox*>(field)->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
@@ -92,7 +92,7 @@ class AlarmTest : public testing::Test {
   }
 
   bool SpinBoxEnabled(ControlId spin_box) const {
-    return toolkit_.ControlWidget(spin_box)->isEnabled();
+    return ControlWidget(toolkit_, spin_box)->isEnabled();
   }
   bool SpinBoxesEnabled() const { return SpinBoxEnabled(kHourSpin) && SpinBoxEnabled(kMinuteSpin); }
   bool SpinBoxesDisabled() const {
@@ -103,7 +103,7 @@ class AlarmTest : public testing::Test {
   std::vector<int16_t> Render(double seconds) {
     const auto frames = static_cast<size_t>(seconds * kRate);
     std::vector<int16_t> stereo(frames * 2);
-    audio_->RenderInto(stereo);
+    audio_->Render(stereo);
     return test_support::ChannelOf(stereo, 0);
   }
 
@@ -170,8 +170,8 @@ void AlarmTest::RunScenario(const Scenario& s) {
   EXPECT_EQ(ButtonText(), "Enable Alarm");
   EXPECT_TRUE(SpinBoxesEnabled());
   EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
-  toolkit_.SetControlState(kHourSpin, 6);
-  toolkit_.SetControlState(kMinuteSpin, 30);
+  toolkit_.SetControlValue(kHourSpin, 6);
+  toolkit_.SetControlValue(kMinuteSpin, 30);
 }
 
 TEST_F(AlarmTest, RingsAtTheFirstTickPastTheTarget) {
@@ -321,8 +321,8 @@ TEST_F(AlarmTest, TypedNumbersAreReadAsTheFieldsShowThemAtTheClick) {
     TickAt(ClockStringOf({At(c.target).hour, At(c.target).minute, 1}));
     EXPECT_EQ(ButtonText(), "ALARM");
     ClickAlarmButton();
-    toolkit_.SetControlState(kHourSpin, 6);
-    toolkit_.SetControlState(kMinuteSpin, 30);
+    toolkit_.SetControlValue(kHourSpin, 6);
+    toolkit_.SetControlValue(kMinuteSpin, 30);
   }
 }
 
@@ -436,7 +436,7 @@ TEST_F(AlarmTest, DisablingBeforeTheTargetLeavesTheAudioOutputAlone) {
   ASSERT_TRUE(audio_->LoadSlot(kAlarmSound, probe->Image()));
   audio_->PlaySlot(kAlarmSound, Looping::kForever, 50);
 
-  for (const char* enabled_at : {"06:00:00", "07:00:00"}) {  // Set, then Waiting for midnight
+  for (const char* enabled_at : {"06:00:00", "07:00:00"}) {  // Set, then Target passed
     SCOPED_TRACE(enabled_at);
     TickAt(enabled_at);
     ClickAlarmButton();
@@ -516,10 +516,10 @@ TEST_F(AlarmTest, StateFollowsEnablingTheMidnightWrapRingingAndTheClick) {
   EXPECT_EQ(alarm.state(), AlarmState::kOff);
   clock_.Set(At("06:30:05"));
   alarm.AlarmButtonClick();
-  EXPECT_EQ(alarm.state(), AlarmState::kWaitingForMidnight);
+  EXPECT_EQ(alarm.state(), AlarmState::kTargetPassed);
   EXPECT_EQ(ButtonText(), "Disable Alarm");
   alarm.AlarmTick("06:30:06", "06:30:05", 0);
-  EXPECT_EQ(alarm.state(), AlarmState::kWaitingForMidnight);
+  EXPECT_EQ(alarm.state(), AlarmState::kTargetPassed);
   alarm.AlarmTick("00:00:00", "23:59:59", 1);
   EXPECT_EQ(alarm.state(), AlarmState::kSet);
   alarm.AlarmTick("06:30:00", "06:29:59", 1);

@@ -12,12 +12,16 @@
 
 #include "app/main_window.h"
 #include "app/numbering.h"
-#include "platform/picture.h"
-#include "platform/toolkit.h"
+#include "tests/support/qt_bytes.h"
 #include "tests/support/shown_picture.h"
+#include "ui/qt/picture.h"
+#include "ui/qt/widget_access.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 namespace {
+
+using test_support::QtBytes;
 
 TEST(ContrastRatioTest, FollowsTheAccessibilityFormula) {
   EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
@@ -87,7 +91,7 @@ TEST_P(ButtonPictureContrastTest, TheWordReadsAtLeastFourAndAHalfToOne) {
   ASSERT_TRUE(toolkit.OpenWindow(kMainWindow, {0, 0, 200, 100}, "Faces", {}));
   LoadPictures(toolkit);
   toolkit.CreateImageButton(ControlId{30}, {0, 0, 100, 36}, c.picture);
-  auto* button = qobject_cast<QPushButton*>(toolkit.ControlWidget(ControlId{30}));
+  auto* button = qobject_cast<QPushButton*>(ControlWidget(toolkit, ControlId{30}));
   ASSERT_NE(button, nullptr);
   button->setStyle(fusion.get());
   QPalette palette = button->palette();
@@ -95,7 +99,7 @@ TEST_P(ButtonPictureContrastTest, TheWordReadsAtLeastFourAndAHalfToOne) {
   button->setPalette(palette);
 
   const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-  const QImage picture = DecodeIcon(PictureFileBytes(c.file));
+  const QImage picture = DecodeIcon(QtBytes(PictureFileBytes(c.file)));
   const std::optional<QPoint> at = FindPicture(shown, picture);
   ASSERT_TRUE(at.has_value()) << "the picture is not on the button unscaled";
   const WordContrast contrast = MeasureWord(shown, *at, picture);

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "app/main_window.h"
-#include "platform/toolkit.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 namespace {

@@ -15,6 +15,7 @@
 #include "app/program.h"
 #include "help/help_text.h"
 #include "rows/row_sliders.h"
+#include "ui/qt/widget_access.h"
 
 namespace lullbrook {
 namespace {
@@ -47,13 +48,13 @@ TEST(HelpInProgramTest, HelpWindowBesideAWorkingMainWindowEndsWithTheProgram) {
   bool help_opened = false;
   bool row_playing_beside_help = false;
   auto click = [&](ControlId control) {
-    QTest::mouseClick(toolkit.ControlWidget(control), Qt::LeftButton);
+    QTest::mouseClick(ControlWidget(toolkit, control), Qt::LeftButton);
   };
 
   ScriptedUser user({
       [&] { click(kHelpButton); },
       [&] {
-        help_window = toolkit.WindowWidget(kHelpWindow);
+        help_window = WindowWidget(toolkit, kHelpWindow);
         help_opened = help_window != nullptr;
         click(kAboutPicture);
         toolkit.SetControlText(SoundChooser(1), "Generate 440Hz Sine Wave");
@@ -61,7 +62,7 @@ TEST(HelpInProgramTest, HelpWindowBesideAWorkingMainWindowEndsWithTheProgram) {
       },
       [&] {
         row_playing_beside_help = program.audio()->IsSlotPlaying(SlotOfRow(1));
-        toolkit.WindowWidget(kMainWindow)->close();
+        WindowWidget(toolkit, kMainWindow)->close();
       },
   });
 

@@ -11,6 +11,7 @@
 
 #include "app/numbering.h"
 #include "app/program.h"
+#include "ui/qt/widget_access.h"
 
 namespace lullbrook {
 namespace {
@@ -34,7 +35,7 @@ TEST(HelpMemoryTest, AThousandOpeningsLeaveResidentMemoryWithinOneMegabyte) {
   // A person's click on Help/About, handled as the loop would, with the
   // window's deferred deletions delivered.
   const auto click_help = [&] {
-    QTest::mouseClick(toolkit.ControlWidget(kHelpButton), Qt::LeftButton);
+    QTest::mouseClick(ControlWidget(toolkit, kHelpButton), Qt::LeftButton);
     while (auto event = toolkit.TakeEventIfAny()) program.HandleEvent(*event);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   };

@@ -11,17 +11,21 @@
 
 #include "app/main_window.h"
 #include "app/numbering.h"
-#include "platform/toolkit.h"
+#include "tests/support/qt_bytes.h"
 #include "tests/support/shown_picture.h"
+#include "ui/qt/widget_access.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 namespace {
+
+using test_support::QtBytes;
 
 class HighDensityTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(toolkit_.OpenWindow(kMainWindow, {0, 0, 300, 300}, "Dense", {}));
-    ASSERT_EQ(toolkit_.WindowWidget(kMainWindow)->devicePixelRatioF(), 2.0);
+    ASSERT_EQ(WindowWidget(toolkit_, kMainWindow)->devicePixelRatioF(), 2.0);
     LoadPictures(toolkit_);
   }
 
@@ -41,12 +45,12 @@ class HighDensityButtonTest : public HighDensityTest,
 
 TEST_P(HighDensityButtonTest, TheButtonShowsTheDrawingAtTwiceTheSize) {
   toolkit_.CreateImageButton(ControlId{30}, {0, 0, 100, 36}, GetParam().picture);
-  auto* button = qobject_cast<QPushButton*>(toolkit_.ControlWidget(ControlId{30}));
+  auto* button = qobject_cast<QPushButton*>(ControlWidget(toolkit_, ControlId{30}));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->iconSize(), QSize(82, 23));
   const QImage shown = button->grab().toImage();
   ASSERT_EQ(shown.size(), QSize(200, 72));
-  const QImage double_size = DecodeIcon(DoubleSizePictureFileBytes(GetParam().file));
+  const QImage double_size = DecodeIcon(QtBytes(DoubleSizePictureFileBytes(GetParam().file)));
   ASSERT_EQ(double_size.size(), QSize(164, 46));
   EXPECT_TRUE(FindPicture(shown, double_size).has_value());
 }
@@ -60,12 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HighDensityTest, TheAboutViewKeepsItsSizeAndShowsTheDrawingAtTwiceTheSize) {
   toolkit_.CreateImageView(kAboutPicture, {0, 0, 210, 300}, kAboutImage);
-  QWidget* view = toolkit_.ControlWidget(kAboutPicture);
+  QWidget* view = ControlWidget(toolkit_, kAboutPicture);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->size(), QSize(210, 226));
   const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-  const QImage double_size = QImage::fromData(DoubleSizePictureFileBytes(PictureName::kAboutImage))
-                                 .convertToFormat(QImage::Format_ARGB32);
+  const QImage double_size =
+      QImage::fromData(QtBytes(DoubleSizePictureFileBytes(PictureName::kAboutImage)))
+          .convertToFormat(QImage::Format_ARGB32);
   ASSERT_EQ(double_size.size(), QSize(420, 452));
   EXPECT_EQ(shown, double_size);
 }
@@ -79,7 +84,7 @@ TEST_F(HighDensityTest, TheWindowIconIsDrawnAtTwiceEachSize) {
   // The largest: the 96-pixel drawing itself, not the 48 blown up.
   QImage largest;
   QBuffer buffer;
-  buffer.setData(DoubleSizePictureFileBytes(PictureName::kApplicationIcon));
+  buffer.setData(QtBytes(DoubleSizePictureFileBytes(PictureName::kApplicationIcon)));
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "ico");
   ASSERT_TRUE(reader.jumpToImage(2));

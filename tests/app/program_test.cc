@@ -22,10 +22,14 @@
 #include "assets/picture_files.h"
 #include "rows/row_sliders.h"
 #include "tests/support/message_box_watcher.h"
+#include "tests/support/qt_bytes.h"
 #include "tests/support/signal_measures.h"
+#include "ui/qt/widget_access.h"
 
 namespace lullbrook {
 namespace {
+
+using test_support::QtBytes;
 
 using test_support::AmplitudeAt;
 using test_support::FrequencyOf;
@@ -40,7 +44,8 @@ constexpr const char* kSine46 = "Generate 46Hz Sine Wave";
 constexpr const char* kWhiteNoise = "Generate Absolute Random White Noise";
 
 QImage DecodedPicture(PictureName name) {
-  return QImage::fromData(PictureFileBytes(name), "ICO").convertToFormat(QImage::Format_ARGB32);
+  return QImage::fromData(QtBytes(PictureFileBytes(name)), "ICO")
+      .convertToFormat(QImage::Format_ARGB32);
 }
 
 // A box that pops up while a handler runs is answered by this watcher, as a
@@ -59,7 +64,7 @@ class MessageBoxAnswerer {
   explicit MessageBoxAnswerer(Toolkit& toolkit)
       : watcher_([this, &toolkit](QMessageBox& box) {
           seen_.push_back({box.windowTitle(), box.text(), box.icon(), box.buttons().size(),
-                           toolkit.ControlState(RateSlider(3))});
+                           toolkit.ControlValue(RateSlider(3))});
           box.button(QMessageBox::Ok)->click();
         }) {}
 
@@ -92,7 +97,7 @@ class ProgramTest : public testing::Test {
     return going_on;
   }
 
-  QWidget* Widget(ControlId number) { return toolkit_.ControlWidget(number); }
+  QWidget* Widget(ControlId number) { return ControlWidget(toolkit_, number); }
 
   void Click(ControlId control) {
     QTest::mouseClick(Widget(control), Qt::LeftButton);
@@ -118,9 +123,9 @@ class ProgramTest : public testing::Test {
   // The mixer's output a moment after the last change, left channel.
   std::vector<int16_t> Listen(double seconds = 0.5) {
     std::vector<int16_t> settle(2 * 2048);
-    program_->audio()->RenderInto(settle);
+    program_->audio()->Render(settle);
     std::vector<int16_t> frames(2 * static_cast<size_t>(seconds * kRate));
-    program_->audio()->RenderInto(frames);
+    program_->audio()->Render(frames);
     return test_support::ChannelOf(frames, 0);
   }
 
@@ -151,7 +156,7 @@ class ProgramTest : public testing::Test {
 };
 
 TEST_F(ProgramTest, StartUpPutsEveryControlInItsPlaceWithItsFirstState) {
-  QWidget* window = toolkit_.WindowWidget(kMainWindow);
+  QWidget* window = WindowWidget(toolkit_, kMainWindow);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle(), "Lullbrook Compact");
   EXPECT_EQ(window->size(), QSize(590, 314));
@@ -199,8 +204,8 @@ TEST_F(ProgramTest, StartUpPutsEveryControlInItsPlaceWithItsFirstState) {
     EXPECT_EQ(chooser->currentIndex(), 0);
     EXPECT_EQ(toolkit_.ControlText(SoundChooser(row)), "Generate Brown Noise");
     EXPECT_EQ(chooser->itemText(6), kSine46);
-    EXPECT_EQ(toolkit_.ControlState(RateSlider(row)), 441);
-    EXPECT_EQ(toolkit_.ControlState(VolumeSlider(row)), 100);
+    EXPECT_EQ(toolkit_.ControlValue(RateSlider(row)), 441);
+    EXPECT_EQ(toolkit_.ControlValue(VolumeSlider(row)), 100);
     EXPECT_EQ(qobject_cast<QSlider*>(Widget(RateSlider(row)))->maximum(), 1000);
     EXPECT_EQ(qobject_cast<QSlider*>(Widget(VolumeSlider(row)))->minimum(), 1);
     EXPECT_TRUE(ShowsPicture(StopButton(row), PictureName::kStopImage));
@@ -258,7 +263,7 @@ TEST_F(ProgramTest, RateAndVolumeActAtOnceOnAPlayingRowAndWaitOnAStoppedOne) {
   ASSERT_GT(full, 1000.0);
 
   Key(RateSlider(1), Qt::Key_PageDown);  // 431: 43100 samples per second
-  EXPECT_EQ(toolkit_.ControlState(RateSlider(1)), 431);
+  EXPECT_EQ(toolkit_.ControlValue(RateSlider(1)), 431);
   EXPECT_NEAR(FrequencyOf(Listen(), kRate), 440.0 * 43100 / 44100, 0.5);
   Key(RateSlider(1), Qt::Key_End);  // 1000: 100000 samples per second
   EXPECT_NEAR(FrequencyOf(Listen(), kRate), 440.0 * 100000 / 44100, 1.0);
@@ -289,7 +294,7 @@ TEST_F(ProgramTest, ChangingTheChoiceWhilePlayingResetsTheRateButNotTheSound) {
   EXPECT_NEAR(FrequencyOf(Listen(), kRate), 450.0, 0.5);
 
   Choose(2, kSine432);
-  EXPECT_EQ(toolkit_.ControlState(RateSlider(2)), 441);
+  EXPECT_EQ(toolkit_.ControlValue(RateSlider(2)), 441);
   ExpectPlaying(2);
   EXPECT_NEAR(FrequencyOf(Listen(), kRate), 450.0, 0.5) << "the old sound at its old rate";
 
@@ -344,7 +349,7 @@ TEST_F(ProgramTest, FiveRowsSoundTogetherEachInItsOwnSlot) {
 }
 
 TEST_F(ProgramTest, TabVisitsTheControlsInCreationOrderAndShiftTabGoesBack) {
-  QWidget* window = toolkit_.WindowWidget(kMainWindow);
+  QWidget* window = WindowWidget(toolkit_, kMainWindow);
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   std::vector<ControlId> expected;
@@ -397,7 +402,7 @@ TEST_F(ProgramTest, SpinBoxesLabelsAndTheClockStartNothing) {
 TEST_F(ProgramTest, HelpButtonAndHelpWindowsCloseBoxToggleTheHelpWindow) {
   Click(kHelpButton);
   ASSERT_TRUE(toolkit_.IsWindowOpen(kHelpWindow));
-  toolkit_.WindowWidget(kHelpWindow)->close();
+  WindowWidget(toolkit_, kHelpWindow)->close();
   HandleWaitingEvents();
   EXPECT_FALSE(toolkit_.IsWindowOpen(kHelpWindow));
   Click(kHelpButton);
@@ -432,7 +437,7 @@ TEST_F(ProgramTest, DesktopKeysActAsTheButtonsAndCloseBoxesTheyStandFor) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
-    QWidget* window = toolkit_.WindowWidget(step.window);
+    QWidget* window = WindowWidget(toolkit_, step.window);
     ASSERT_NE(window, nullptr);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -485,8 +490,8 @@ TEST_F(ProgramTest, ClosingMainWindowEndsTheLoopAndTheEndRemovesBothWindowsAndEv
   Choose(1, kSine440);
   Click(PlayButton(1));
   Click(kHelpButton);
-  QPointer<QWidget> main_window = toolkit_.WindowWidget(kMainWindow);
-  QPointer<QWidget> help_window = toolkit_.WindowWidget(kHelpWindow);
+  QPointer<QWidget> main_window = WindowWidget(toolkit_, kMainWindow);
+  QPointer<QWidget> help_window = WindowWidget(toolkit_, kHelpWindow);
   ASSERT_FALSE(help_window.isNull());
 
   QTimer::singleShot(10, [&] { main_window->close(); });
@@ -510,8 +515,8 @@ TEST(ProgramWithoutSoundTest, ShowsTheErrorOverTheFullWindowAndEndsWithCodeZero)
   const test_support::MessageBoxWatcher watcher([&](QMessageBox& box) {
     title = box.windowTitle();
     text = box.text();
-    window_behind = toolkit.WindowWidget(kMainWindow)->isVisible() &&
-                    toolkit.ControlWidget(kTermsNotice) != nullptr;
+    window_behind = WindowWidget(toolkit, kMainWindow)->isVisible() &&
+                    ControlWidget(toolkit, kTermsNotice) != nullptr;
     box.button(QMessageBox::Ok)->click();
   });
   EXPECT_EQ(program.Run(), 0);

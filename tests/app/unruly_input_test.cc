@@ -19,10 +19,11 @@
 #include "app/numbering.h"
 #include "app/program.h"
 #include "rows/row_sliders.h"
-#include "rows/sound_catalogue.h"
+#include "synth/sound_catalogue.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/settable_local_time.h"
 #include "tests/support/signal_measures.h"
+#include "ui/qt/widget_access.h"
 
 namespace lullbrook {
 namespace {
@@ -92,7 +93,7 @@ class UnrulyInputTest : public testing::Test {
 
   void TearDown() override { program_->End(); }
 
-  QWidget* Widget(ControlId number) { return toolkit_.ControlWidget(number); }
+  QWidget* Widget(ControlId number) { return ControlWidget(toolkit_, number); }
 
   // Hands every waiting event to the program, as its loop would; none of
   // them may end it.
@@ -146,16 +147,16 @@ class UnrulyInputTest : public testing::Test {
       EXPECT_EQ(program_->audio()->IsSlotLoaded(SlotOfRow(row)), playing);
       EXPECT_EQ(FaceOf(PlayButton(row)), playing ? playing_face_ : play_face_);
       EXPECT_NE(FindCatalogueEntry(toolkit_.ControlText(SoundChooser(row))), nullptr);
-      EXPECT_GE(toolkit_.ControlState(RateSlider(row)), kRateMinimum);
-      EXPECT_LE(toolkit_.ControlState(RateSlider(row)), kRateMaximum);
-      EXPECT_GE(toolkit_.ControlState(VolumeSlider(row)), kVolumeMinimum);
-      EXPECT_LE(toolkit_.ControlState(VolumeSlider(row)), kVolumeMaximum);
+      EXPECT_GE(toolkit_.ControlValue(RateSlider(row)), kRateMinimum);
+      EXPECT_LE(toolkit_.ControlValue(RateSlider(row)), kRateMaximum);
+      EXPECT_GE(toolkit_.ControlValue(VolumeSlider(row)), kVolumeMinimum);
+      EXPECT_LE(toolkit_.ControlValue(VolumeSlider(row)), kVolumeMaximum);
     }
     const std::string alarm = toolkit_.ControlText(kAlarmButton);
     EXPECT_TRUE(alarm == "Enable Alarm" || alarm == "Disable Alarm") << alarm;
     for (ControlId spin : {kHourSpin, kMinuteSpin}) {
       EXPECT_EQ(Widget(spin)->isEnabled(), alarm == "Enable Alarm");
-      const int32_t value = toolkit_.ControlState(spin);
+      const int32_t value = toolkit_.ControlValue(spin);
       EXPECT_GE(value, 0);
       EXPECT_LE(value, spin == kHourSpin ? 23 : 59);
     }
@@ -168,7 +169,7 @@ class UnrulyInputTest : public testing::Test {
   // The next stretch of the mixer's output, left channel.
   std::vector<int16_t> Render(double seconds) {
     std::vector<int16_t> frames(2 * static_cast<size_t>(seconds * kRate));
-    program_->audio()->RenderInto(frames);
+    program_->audio()->Render(frames);
     return test_support::ChannelOf(frames, 0);
   }
 
@@ -285,7 +286,7 @@ TEST_F(UnrulyInputTest, AnyTypedTextEndsAsANumberInRangeWhenTheAlarmIsEnabled) {
     for (ControlId spin : {kHourSpin, kMinuteSpin}) {
       const QString shown = QString::fromStdString(toolkit_.ControlText(spin));
       EXPECT_TRUE(plain_decimal.match(shown).hasMatch()) << shown.toStdString();
-      EXPECT_EQ(shown.toInt(), toolkit_.ControlState(spin));
+      EXPECT_EQ(shown.toInt(), toolkit_.ControlValue(spin));
     }
     QTest::mouseClick(Widget(kAlarmButton), Qt::LeftButton);
     HandleWaitingEvents();

@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/qt_bytes.h"
+
 namespace lullbrook {
 namespace {
+
+using test_support::QtBytes;
 
 // Every image stored in one icon file, decoded the way the program decodes
 // them: from memory, through Qt's icon reader.
@@ -44,7 +48,7 @@ class PictureFileTest : public testing::TestWithParam<StoredPicture> {};
 
 TEST_P(PictureFileTest, StoredFileHasItsExactLengthAndDecodesToItsSizes) {
   const StoredPicture& picture = GetParam();
-  const QByteArray bytes = PictureFileBytes(picture.name);
+  const QByteArray bytes = QtBytes(PictureFileBytes(picture.name));
   ASSERT_EQ(bytes.size(), picture.file_bytes);
 
   const QList<QImage> images = DecodeIconFile(bytes);
@@ -115,12 +119,12 @@ class DoubleSizePictureTest : public testing::TestWithParam<DoubleSizePicture> {
 
 TEST_P(DoubleSizePictureTest, IsTheSamePictureAtTwiceEachSize) {
   const DoubleSizePicture& picture = GetParam();
-  const QByteArray bytes = DoubleSizePictureFileBytes(picture.name);
+  const QByteArray bytes = QtBytes(DoubleSizePictureFileBytes(picture.name));
   if (picture.file_bytes != 0) {
     EXPECT_EQ(bytes.size(), picture.file_bytes);
   }
   const QList<QImage> large = DecodeAnyImageFile(bytes);
-  const QList<QImage> ordinary = DecodeIconFile(PictureFileBytes(picture.name));
+  const QList<QImage> ordinary = DecodeIconFile(QtBytes(PictureFileBytes(picture.name)));
   ASSERT_EQ(large.size(), static_cast<qsizetype>(picture.image_sizes.size()));
   ASSERT_EQ(large.size(), ordinary.size());
   for (qsizetype i = 0; i < large.size(); ++i) {
@@ -153,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DoubleSizePicture>& info) { return info.param.label; });
 
 QImage DecodeSingle(PictureName name) {
-  const QList<QImage> images = DecodeIconFile(PictureFileBytes(name));
+  const QList<QImage> images = DecodeIconFile(QtBytes(PictureFileBytes(name)));
   return images.size() == 1 ? images.front().convertToFormat(QImage::Format_ARGB32) : QImage();
 }
 
@@ -254,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ButtonPicture>& info) { return info.param.label; });
 
 TEST(ApplicationIconTest, EachSizeIsARoundConeWithTransparentCorners) {
-  const QList<QImage> images = DecodeIconFile(PictureFileBytes(PictureName::kApplicationIcon));
+  const QList<QImage> images =
+      DecodeIconFile(QtBytes(PictureFileBytes(PictureName::kApplicationIcon)));
   ASSERT_EQ(images.size(), 3);
   for (const QImage& decoded : images) {
     const QImage icon = decoded.convertToFormat(QImage::Format_ARGB32);

@@ -76,7 +76,7 @@ class LoopbackTest : public testing::Test {
  public:
   Rendered Render(int32_t frames) {
     std::vector<int16_t> stereo(2 * static_cast<size_t>(frames));
-    output_->RenderInto(stereo);
+    output_->Render(stereo);
     return {test_support::ChannelOf(stereo, 0), test_support::ChannelOf(stereo, 1)};
   }
 

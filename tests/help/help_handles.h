@@ -1,7 +1,7 @@
 #pragma once
 
 #include "help/help_window.h"
-#include "platform/handles.h"
+#include "ui/handles.h"
 
 namespace lullbrook::test_support {
 

@@ -19,12 +19,16 @@
 
 #include "assets/picture_files.h"
 #include "help/help_text.h"
-#include "platform/toolkit.h"
 #include "tests/help/help_handles.h"
 #include "tests/support/monospace_face.h"
+#include "tests/support/qt_bytes.h"
+#include "ui/qt/widget_access.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 namespace {
+
+using test_support::QtBytes;
 
 using test_support::kAboutImage;
 using test_support::kAboutPicture;
@@ -64,11 +68,11 @@ class HelpWindowTest : public testing::Test {
     toolkit_.LoadFont(kSmallFont, "Lucida Console", 9, false);
   }
 
-  QWidget* Window() const { return toolkit_.WindowWidget(kHelpWindow); }
+  QWidget* Window() const { return WindowWidget(toolkit_, kHelpWindow); }
   QPlainTextEdit* Editor() const {
-    return qobject_cast<QPlainTextEdit*>(toolkit_.ControlWidget(kHelpEditor));
+    return qobject_cast<QPlainTextEdit*>(ControlWidget(toolkit_, kHelpEditor));
   }
-  QWidget* Picture() const { return toolkit_.ControlWidget(kAboutPicture); }
+  QWidget* Picture() const { return ControlWidget(toolkit_, kAboutPicture); }
   std::string Shown() const { return toolkit_.ControlText(kHelpEditor); }
 
   // Opens the window and waits until it is on the screen and active.
@@ -133,7 +137,7 @@ TEST_F(HelpWindowTest, UsesTheSmallFontOnlyWhenItIsLoaded) {
   ASSERT_TRUE(bare_toolkit.LoadPicture(kAboutImage, AboutIconForTests()));
   HelpWindow bare_help(bare_toolkit, kHelpWindowHandles, [](std::string_view) {});
   bare_help.HelpToggle();
-  auto* editor = bare_toolkit.ControlWidget(kHelpEditor);
+  auto* editor = ControlWidget(bare_toolkit, kHelpEditor);
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->font(), QApplication::font(editor));
 }
@@ -228,12 +232,12 @@ TEST_F(HelpWindowTest, BackgroundShowsAroundThePictureAndBelowIt) {
 
 TEST(HelpWindowPictureTest, ShowsTheAboutPictureWholeUpToTheWindowEdge) {
   Toolkit toolkit;
-  const QByteArray icon = PictureFileBytes(PictureName::kAboutImage);
+  const QByteArray icon = QtBytes(PictureFileBytes(PictureName::kAboutImage));
   ASSERT_TRUE(toolkit.LoadPicture(
       kAboutImage, {reinterpret_cast<const uint8_t*>(icon.constData()), size_t(icon.size())}));
   HelpWindow help(toolkit, kHelpWindowHandles, [](std::string_view) {});
   help.HelpToggle();
-  QWidget* window = toolkit.WindowWidget(kHelpWindow);
+  QWidget* window = WindowWidget(toolkit, kHelpWindow);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 

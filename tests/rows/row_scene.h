@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QByteArray>
 #include <array>
 #include <cstdint>
 #include <span>
 
 #include "assets/picture_files.h"
-#include "platform/toolkit.h"
 #include "rows/row_sliders.h"
-#include "rows/sound_catalogue.h"
 #include "rows/sound_rows.h"
+#include "synth/sound_catalogue.h"
+#include "ui/qt/widget_access.h"
+#include "ui/toolkit.h"
 
 namespace lullbrook::test_support {
 
@@ -39,17 +39,13 @@ inline constexpr std::array<RowControls, kRowCount> kRowControls = [] {
 }();
 inline constexpr PlayPictures kPlayPictures{.play = kPlayImage, .playing = kPlayingImage};
 
-inline std::span<const uint8_t> BytesOf(const QByteArray& bytes) {
-  return {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())};
-}
-
 // A window with the five rows' controls in it, as the main window holds them:
 // each chooser offers the catalogue with its first entry chosen, the sliders
 // stand at their start positions, and PLAY shows the program's PLAY picture.
 // False when no window could be made.
 inline bool OpenRowScene(Toolkit& toolkit) {
-  toolkit.LoadPicture(kPlayImage, BytesOf(PictureFileBytes(PictureName::kPlayImage)));
-  toolkit.LoadPicture(kPlayingImage, BytesOf(PictureFileBytes(PictureName::kPlayingImage)));
+  toolkit.LoadPicture(kPlayImage, PictureFileBytes(PictureName::kPlayImage));
+  toolkit.LoadPicture(kPlayingImage, PictureFileBytes(PictureName::kPlayingImage));
   if (!toolkit.OpenWindow(kRowsWindow, {0, 0, 600, 200}, "rows", {})) return false;
   for (int32_t row = 1; row <= kRowCount; ++row) {
     const int32_t y = (row - 1) * 36;
@@ -59,9 +55,9 @@ inline bool OpenRowScene(Toolkit& toolkit) {
     toolkit.CreateImageButton(PlayButton(row), {230, y, 100, 36}, kPlayImage);
     toolkit.CreatePushButton(StopButton(row), {330, y, 100, 36}, "STOP");
     toolkit.CreateTrackBar(RateSlider(row), {431, y, 80, 36}, kRateMinimum, kRateMaximum);
-    toolkit.SetControlState(RateSlider(row), kRateStart);
+    toolkit.SetControlValue(RateSlider(row), kRateStart);
     toolkit.CreateTrackBar(VolumeSlider(row), {511, y, 80, 36}, kVolumeMinimum, kVolumeMaximum);
-    toolkit.SetControlState(VolumeSlider(row), kVolumeStart);
+    toolkit.SetControlValue(VolumeSlider(row), kVolumeStart);
   }
   return true;
 }

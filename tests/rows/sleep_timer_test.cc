@@ -43,8 +43,8 @@ class SleepTimerTest : public testing::Test {
     ASSERT_TRUE(test_support::OpenRowScene(toolkit_));
     toolkit_.SetControlText(SoundChooser(1), "Generate 440Hz Sine Wave");
     toolkit_.SetControlText(SoundChooser(2), "Generate 46Hz Sine Wave");
-    toolkit_.SetControlState(VolumeSlider(1), kRowOneVolume);
-    toolkit_.SetControlState(VolumeSlider(2), kRowTwoVolume);
+    toolkit_.SetControlValue(VolumeSlider(1), kRowOneVolume);
+    toolkit_.SetControlValue(VolumeSlider(2), kRowTwoVolume);
     rows_.PlayPressed(1);
     rows_.PlayPressed(2);
     ASSERT_TRUE(rows_.RowPlaying(1) && rows_.RowPlaying(2));
@@ -59,7 +59,7 @@ class SleepTimerTest : public testing::Test {
   };
   Levels Hear() {
     std::vector<int16_t> stereo(static_cast<size_t>(kRate * 6 / 10) * 2);
-    audio_->RenderInto(stereo);
+    audio_->Render(stereo);
     const std::vector<int16_t> left = test_support::ChannelOf(stereo, 0);
     const std::span<const int16_t> settled(left.end() - kRate / 2, left.end());
     return {test_support::AmplitudeAt(settled, kRowOneHz, kRate),
@@ -70,7 +70,7 @@ class SleepTimerTest : public testing::Test {
   // look-ahead, a millisecond or two) has played.
   bool Silent() {
     std::vector<int16_t> stereo(static_cast<size_t>(kRate / 4) * 2);
-    audio_->RenderInto(stereo);
+    audio_->Render(stereo);
     const std::span<const int16_t> after(stereo.begin() + stereo.size() / 2, stereo.end());
     // The mixer's dither leaves a sample or two of noise at most.
     return test_support::PeakOf(after) <= 2;
@@ -122,8 +122,8 @@ TEST_F(SleepTimerTest, FadesEachRowOverTheLastThirtySecondsThenStopsIt) {
   EXPECT_FALSE(audio_->IsSlotLoaded(SlotOfRow(2)));
   EXPECT_TRUE(Silent());
   EXPECT_FALSE(timer_.deadline().has_value());
-  EXPECT_EQ(toolkit_.ControlState(VolumeSlider(1)), kRowOneVolume);
-  EXPECT_EQ(toolkit_.ControlState(VolumeSlider(2)), kRowTwoVolume);
+  EXPECT_EQ(toolkit_.ControlValue(VolumeSlider(1)), kRowOneVolume);
+  EXPECT_EQ(toolkit_.ControlValue(VolumeSlider(2)), kRowTwoVolume);
 }
 
 // The deadline is a time of day: whatever way the clock reaches it (a

@@ -28,7 +28,7 @@ class SoundRowsTest : public testing::Test {
   }
 
   QImage PictureOf(int32_t row) {
-    auto* button = qobject_cast<QPushButton*>(toolkit_.ControlWidget(PlayButton(row)));
+    auto* button = qobject_cast<QPushButton*>(ControlWidget(toolkit_, PlayButton(row)));
     return button->icon().pixmap(button->iconSize()).toImage();
   }
 
@@ -83,9 +83,9 @@ TEST_F(SoundRowsTest, EachBlockReachesItsOwnRowsHandler) {
   rows_.RowEvent(PlayButton(1));
   EXPECT_TRUE(rows_.RowPlaying(1));
   EXPECT_TRUE(audio_->IsSlotPlaying(SlotOfRow(1)));
-  toolkit_.SetControlState(RateSlider(1), 7);
+  toolkit_.SetControlValue(RateSlider(1), 7);
   rows_.RowEvent(SoundChooser(1));
-  EXPECT_EQ(toolkit_.ControlState(RateSlider(1)), 441);
+  EXPECT_EQ(toolkit_.ControlValue(RateSlider(1)), 441);
   rows_.RowEvent(StopButton(1));
   EXPECT_FALSE(rows_.RowPlaying(1));
   EXPECT_FALSE(audio_->IsSlotLoaded(SlotOfRow(1)));

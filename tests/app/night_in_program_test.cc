@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/numbering.h"
+#include "app/program.h"
+#include "audio/audio_output.h"
+#include "tests/support/settable_local_time.h"
+#include "ui/qt/widget_access.h"
+#include "ui/toolkit.h"
+
+namespace lullbrook {
+namespace {
+
+// The whole program on a clock the test sets and the real mixer rendering
+// into memory, without the desktop's buses: what the program would keep
+// awake and show on the bus is read from its keep-awake and media-key parts.
+class NightInProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program_.StartUp());
+    keep_awake_ = program_.keep_awake();
+    media_keys_ = program_.media_keys();
+    ASSERT_NE(keep_awake_, nullptr);
+    ASSERT_NE(media_keys_, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowWidget(toolkit_, kMainWindow)));
+    toolkit_.SetControlText(SoundChooser(1), "Generate 440Hz Sine Wave");
+    toolkit_.SetControlText(SoundChooser(2), "Generate 46Hz Sine Wave");
+  }
+
+  void TearDown() override {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    program_.End();
+  }
+
+  // A person's gesture on a control, handled by the program's routing.
+  void Press(ControlId control) {
+    program_.HandleEvent({EventKind::kControl, kMainWindow, control.value});
+  }
+
+  void TickAt(TimeOfDay time) {
+    clock_.Set(time);
+    program_.HandleEvent({EventKind::kTimer, kMainWindow, kClockTimer.value});
+  }
+
+  // The menu open at the moment, and its entries' texts.
+  QMenu* OpenMenu() const { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+  std::vector<std::string> MenuTexts() const {
+    std::vector<std::string> texts;
+    if (QMenu* menu = OpenMenu()) {
+      for (QAction* action : menu->actions()) texts.push_back(action->text().toStdString());
+    }
+    return texts;
+  }
+
+  // A right click on the clock opens its menu; the entry with `text` is
+  // chosen, and the program goes on with the next event.
+  void ChooseOnTheClock(const std::string& text) {
+    QWidget* clock = ControlWidget(toolkit_, kClockText);
+    QContextMenuEvent right_click(QContextMenuEvent::Mouse, clock->rect().center(),
+                                  clock->mapToGlobal(clock->rect().center()));
+    QApplication::sendEvent(clock, &right_click);
+    QMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << "no menu opened on the clock";
+    for (QAction* action : menu->actions()) {
+      if (action->text().toStdString() == text) action->trigger();
+    }
+    menu->close();
+    TickAt(clock_.ReadTimeOfDay());
+  }
+
+  std::string ClockDescription() const {
+    return ControlWidget(toolkit_, kClockText)->accessibleDescription().toStdString();
+  }
+  std::string ClockToolTip() const {
+    return ControlWidget(toolkit_, kClockText)->toolTip().toStdString();
+  }
+
+  SettableLocalTime clock_{{22, 0, 0}};
+  Toolkit toolkit_;
+  Program program_{toolkit_,
+                   {.open_audio = [] { return AudioOutput::OpenLoopback(); },
+                    .open_address = [](std::string_view) {},
+                    .local_time = &clock_}};
+  KeepAwake* keep_awake_ = nullptr;
+  MediaKeys* media_keys_ = nullptr;
+};
+
+TEST_F(NightInProgramTest, TheClocksMenuOffersTheLengthsThenCancelWhileATimerRuns) {
+  const std::vector<std::string> lengths = {
+      "Stop sounds in 15 minutes", "Stop sounds in 30 minutes", "Stop sounds in 45 minutes",
+      "Stop sounds in 60 minutes", "Stop sounds in 90 minutes"};
+  QWidget* clock = ControlWidget(toolkit_, kClockText);
+  const QRect where = clock->geometry();
+  EXPECT_EQ(ClockDescription(), "");
+  EXPECT_EQ(ClockToolTip(), "");
+
+  ChooseOnTheClock("Stop sounds in 45 minutes");
+  EXPECT_EQ(ClockDescription(), "Sounds stop at 22:45");
+  EXPECT_EQ(ClockToolTip(), "Sounds stop at 22:45");
+  ChooseOnTheClock("Stop sounds in 90 minutes");  // replaces the 45 minutes
+  EXPECT_EQ(ClockDescription(), "Sounds stop at 23:30");
+
+  QContextMenuEvent right_click(QContextMenuEvent::Mouse, {10, 10},
+                                clock->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(clock, &right_click);
+  std::vector<std::string> with_cancel = lengths;
+  with_cancel.push_back("Cancel sleep timer");
+  EXPECT_EQ(MenuTexts(), with_cancel);
+  OpenMenu()->close();
+
+  ChooseOnTheClock("Cancel sleep timer");
+  EXPECT_EQ(ClockDescription(), "");
+  EXPECT_EQ(ClockToolTip(), "");
+  QApplication::sendEvent(clock, &right_click);
+  EXPECT_EQ(MenuTexts(), lengths);
+  EXPECT_EQ(clock->geometry(), where) << "the main window's layout does not change";
+}
+
+// The Menu key and Shift+F10 open the clock's menu from wherever the focus is
+// in the main window.
+TEST_F(NightInProgramTest, TheMenuKeyAndShiftF10OpenTheClocksMenu) {
+  QWidget* window = WindowWidget(toolkit_, kMainWindow);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{"Menu", Qt::Key_Menu, Qt::NoModifier},
+              {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.name);
+    toolkit_.FocusControl(PlayButton(1));
+    QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+    ASSERT_NE(OpenMenu(), nullptr);
+    EXPECT_EQ(MenuTexts().front(), "Stop sounds in 15 minutes");
+    OpenMenu()->close();
+  }
+}
+
+// The timer runs out on the program's own clock ticks: the rows stop, the
+// alarm stays set, the clock no longer names a time, and nothing is left to
+// keep the computer awake for but the alarm.
+TEST_F(NightInProgramTest, TheTimerStopsTheRowsAndLeavesTheAlarmAlone) {
+  Press(PlayButton(1));
+  Press(PlayButton(2));
+  Press(kAlarmButton);
+  ASSERT_EQ(toolkit_.ControlText(kAlarmButton), "Disable Alarm");
+  ChooseOnTheClock("Stop sounds in 15 minutes");
+  TickAt({22, 10, 0});
+  EXPECT_TRUE(program_.rows()->RowPlaying(1) && program_.rows()->RowPlaying(2));
+  EXPECT_EQ(keep_awake_->Reason(), "Playing sounds");
+  TickAt({22, 15, 0});
+  EXPECT_FALSE(program_.rows()->RowPlaying(1));
+  EXPECT_FALSE(program_.rows()->RowPlaying(2));
+  EXPECT_EQ(ClockDescription(), "");
+  EXPECT_EQ(toolkit_.ControlText(kAlarmButton), "Disable Alarm");
+  EXPECT_EQ(keep_awake_->Reason(), "Alarm set for 06:30");
+  EXPECT_EQ(media_keys_->Player().status, PlaybackStatus::kStopped);
+}
+
+TEST_F(NightInProgramTest, KeepsAwakeWhileARowPlaysOrTheAlarmIsOn) {
+  const struct {
+    const char* step;
+    ControlId pressed;
+    const char* reason;
+  } steps[] = {
+      {"PLAY", PlayButton(1), "Playing sounds"},
+      {"Enable Alarm while playing", kAlarmButton, "Playing sounds"},
+      {"STOP", StopButton(1), "Alarm set for 06:30"},
+      {"Disable Alarm", kAlarmButton, ""},
+  };
+  EXPECT_EQ(keep_awake_->Reason(), "") << "at rest";
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    Press(s.pressed);
+    EXPECT_EQ(keep_awake_->Reason(), s.reason);
+  }
+  // Enabled after its minute, the alarm still keeps the night awake; ringing,
+  // it keeps the computer awake until the click.
+  TickAt({22, 0, 1});
+  Press(kAlarmButton);
+  EXPECT_EQ(keep_awake_->Reason(), "Alarm set for 06:30");
+  TickAt({6, 30, 1, 1});
+  TickAt({6, 30, 2, 1});
+  ASSERT_EQ(toolkit_.ControlText(kAlarmButton), "ALARM");
+  EXPECT_EQ(keep_awake_->Reason(), "Alarm ringing");
+  Press(kAlarmButton);
+  EXPECT_EQ(keep_awake_->Reason(), "");
+}
+
+// Pause stops the playing rows as their STOP would and remembers them; Play
+// plays the same rows again. The player says what plays throughout.
+TEST_F(NightInProgramTest, PauseRemembersThePlayingRowsAndPlayPlaysThemAgain) {
+  EXPECT_EQ(media_keys_->Player(), PlayerState{});
+  Press(PlayButton(1));
+  Press(PlayButton(2));
+  const PlayerState playing{.status = PlaybackStatus::kPlaying,
+                            .title = "440 Hz, 46 Hz",
+                            .can_play = true,
+                            .can_pause = true};
+  EXPECT_EQ(media_keys_->Player(), playing);
+
+  media_keys_->Pause();
+  EXPECT_FALSE(program_.rows()->RowPlaying(1));
+  EXPECT_FALSE(program_.rows()->RowPlaying(2));
+  EXPECT_FALSE(program_.audio()->IsSlotLoaded(SlotOfRow(1)));
+  const PlayerState paused{
+      .status = PlaybackStatus::kPaused, .title = "440 Hz, 46 Hz", .can_play = true};
+  EXPECT_EQ(media_keys_->Player(), paused);
+  EXPECT_EQ(keep_awake_->Reason(), "");
+
+  media_keys_->Play();
+  EXPECT_TRUE(program_.rows()->RowPlaying(1) && program_.rows()->RowPlaying(2));
+  EXPECT_FALSE(program_.rows()->RowPlaying(3));
+  EXPECT_TRUE(program_.audio()->IsSlotPlaying(SlotOfRow(2)));
+  EXPECT_EQ(media_keys_->Player(), playing);
+
+  media_keys_->PlayPause();
+  EXPECT_EQ(media_keys_->Player(), paused);
+  media_keys_->PlayPause();
+  EXPECT_EQ(media_keys_->Player(), playing);
+
+  // Once a row plays again by hand, a pause has nothing left to bring back.
+  media_keys_->Pause();
+  Press(PlayButton(2));
+  Press(StopButton(2));
+  EXPECT_EQ(media_keys_->Player(), PlayerState{});
+  media_keys_->Play();
+  EXPECT_FALSE(program_.rows()->RowPlaying(1));
+}
+
+}  // namespace
+}  // namespace lullbrook

@@ -1,0 +1,28 @@
+#include "ui/event_queue.h"
+
+#include <algorithm>
+
+namespace lullbrook {
+
+void EventQueue::Push(const ToolkitEvent& event) {
+  if (!events_.empty() && events_.back() == event) return;
+  events_.push_back(event);
+}
+
+void EventQueue::PushPress(const ToolkitEvent& event) {
+  std::erase(events_, event);
+  events_.push_back(event);
+}
+
+std::optional<ToolkitEvent> EventQueue::Take() {
+  if (events_.empty()) return std::nullopt;
+  ToolkitEvent event = events_.front();
+  events_.pop_front();
+  return event;
+}
+
+void EventQueue::DropWindow(WindowId window) {
+  std::erase_if(events_, [window](const ToolkitEvent& event) { return event.window == window; });
+}
+
+}  // namespace lullbrook

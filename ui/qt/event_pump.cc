@@ -1,0 +1,55 @@
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "ui/qt/toolkit_state.h"
+
+// The event pump: timers, the message box, and taking events from the queue
+// while Qt delivers what the system has ready.
+
+namespace lullbrook {
+
+void Toolkit::AddTimer(WindowId window, TimerId timer, int32_t period_ms) {
+  QWidget* owner = state_->WindowWidget(window);
+  if (owner == nullptr) return;
+  auto* clock = new QTimer(owner);  // stops and goes with its window
+  QObject::connect(clock, &QTimer::timeout, [this, window, timer] {
+    state_->Raise({EventKind::kTimer, window, timer.value});
+  });
+  clock->start(period_ms);
+}
+
+void Toolkit::ShowMessageBox(std::string_view title, std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, ToQString(title), WithPlainLineBreaks(text), QMessageBox::Ok,
+                  state_->box_owner ? state_->WindowWidget(*state_->box_owner) : nullptr);
+  box.setTextFormat(Qt::PlainText);
+  QMessageBox* const outer = std::exchange(state_->box_up, &box);
+  box.exec();
+  state_->box_up = outer;
+}
+
+void Toolkit::HandleTimersWhileBoxIsUp(std::function<void(const ToolkitEvent&)> handler) {
+  state_->timer_handler_while_box_up = std::move(handler);
+}
+
+ToolkitEvent Toolkit::WaitForEvent() {
+  // What arrived during the last handler is delivered first, even when events
+  // are already waiting: the windows repaint, timers tick and new presses are
+  // merged between two handlers, so a burst of clicks never holds the window.
+  QCoreApplication::processEvents();
+  while (state_->queue.IsEmpty()) {
+    QEventLoop loop;
+    state_->waiting = &loop;
+    loop.exec();
+    state_->waiting = nullptr;
+  }
+  return *state_->queue.Take();
+}
+
+std::optional<ToolkitEvent> Toolkit::TakeEventIfAny() {
+  QCoreApplication::processEvents();
+  return state_->queue.Take();
+}
+
+}  // namespace lullbrook

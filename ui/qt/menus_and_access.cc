@@ -1,0 +1,90 @@
+#include <QKeySequence>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "ui/qt/toolkit_state.h"
+
+// Menus, shortcuts, keyboard focus and what screen readers are told.
+
+namespace lullbrook {
+namespace {
+
+QKeySequence KeysOf(std::string_view keys) {
+  return QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText);
+}
+
+}  // namespace
+
+void Toolkit::AddCloseShortcut(WindowId window, std::string_view keys, WindowId closes,
+                               ShortcutReach reach) {
+  QWidget* widget = state_->WindowWidget(window);
+  if (widget == nullptr) return;
+  auto* shortcut = new QShortcut(KeysOf(keys), widget);  // goes with its window
+  if (reach == ShortcutReach::kEveryWindow) shortcut->setContext(Qt::ApplicationShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, [this, closes] { RequestClose(closes); });
+}
+void Toolkit::SetButtonShortcut(ControlId control, std::string_view keys) {
+  auto* button = state_->Find<QPushButton>(control, kButtons);
+  if (button == nullptr) return;
+  // Clicked at once, as by the mouse; the button's own shortcut would animate
+  // the press and click a tenth of a second later.
+  auto* shortcut = new QShortcut(KeysOf(keys), button);  // goes with the button
+  QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+}
+
+void Toolkit::FocusControl(ControlId control) {
+  if (auto* widget = state_->Find<QWidget>(control, kAnyKind))
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
+void Toolkit::SetControlAccessibleName(ControlId control, std::string_view name) {
+  const State::Control* found = state_->Named(control, kAnyKind);
+  if (found == nullptr) return;
+  QWidget* widget = found->widget;
+  widget->setAccessibleName(ToQString(name));
+  // On this desktop Qt speaks a drop-down list by its chosen entry and leaves
+  // the name to a label beside it, which the lists do not have; the
+  // description is spoken after the entry.
+  if (found->kind == ControlKind::kDropDownList) widget->setAccessibleDescription(ToQString(name));
+}
+
+void Toolkit::SetControlDescription(ControlId control, std::string_view description) {
+  QWidget* widget = state_->Find<QWidget>(control, kAnyKind);
+  if (widget == nullptr) return;
+  widget->setToolTip(ToQString(description));
+  widget->setAccessibleDescription(ToQString(description));
+}
+
+void Toolkit::SetContextMenu(ControlId control, std::function<std::vector<std::string>()> entries,
+                             std::function<void(int32_t index)> chosen) {
+  QWidget* widget = state_->Find<QWidget>(control, kAnyKind);
+  if (widget == nullptr) return;
+  auto open = [widget, entries = std::move(entries), chosen = std::move(chosen)](QPoint at) {
+    auto* menu = new QMenu(widget);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const std::vector<std::string> texts = entries();
+    for (int32_t index = 0; index < static_cast<int32_t>(texts.size()); ++index) {
+      QObject::connect(menu->addAction(ToQString(texts[index])), &QAction::triggered, widget,
+                       [chosen, index] { chosen(index); });
+    }
+    menu->popup(widget->mapToGlobal(at));
+  };
+  widget->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(widget, &QWidget::customContextMenuRequested, widget, open);
+  for (const char* keys : {"Menu", "Shift+F10"}) {
+    auto* shortcut = new QShortcut(KeysOf(keys), widget);  // goes with the control
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, widget,
+                     [open, widget] { open(widget->rect().center()); });
+  }
+}
+
+void Toolkit::DescribeTrackBarPosition(ControlId control,
+                                       std::function<std::string(int32_t position)> words) {
+  if (auto* bar = state_->Find<TrackBar>(control, {ControlKind::kTrackBar})) {
+    bar->Describe(std::move(words));
+  }
+}
+
+}  // namespace lullbrook
