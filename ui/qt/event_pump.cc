@@ -1,12 +1,13 @@
+// The event pump: timers, the message box, and taking events from the queue
+// while Qt delivers what the system has ready.
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "ui/qt/toolkit_state.h"
-
-// The event pump: timers, the message box, and taking events from the queue
-// while Qt delivers what the system has ready.
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 

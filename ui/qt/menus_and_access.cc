@@ -1,11 +1,12 @@
+// Menus, shortcuts, keyboard focus and what screen readers are told.
+
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 
 #include "ui/qt/toolkit_state.h"
-
-// Menus, shortcuts, keyboard focus and what screen readers are told.
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 namespace {

@@ -1,3 +1,7 @@
+// Windows and controls of the Qt back end: opening and closing windows,
+// creating controls, their texts, values and pictures, fonts, and the
+// release of everything.
+
 #include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
@@ -19,10 +23,7 @@
 
 #include "ui/qt/frame_centring.h"
 #include "ui/qt/toolkit_state.h"
-
-// Windows and controls of the Qt back end: opening and closing windows,
-// creating controls, their texts, values and pictures, fonts, and the
-// release of everything.
+#include "ui/toolkit.h"
 
 namespace lullbrook {
 namespace {
