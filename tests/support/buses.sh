@@ -6,9 +6,12 @@
 # processes, and only them, by their pids, and removes the folder.
 #   ListSleepBlocks      prints logind's inhibitors of sleep, one a line:
 #                        who, why, mode
-#   StartPortalMock      puts a desktop portal's Inhibit on the session bus, which
-#                        grants every block with one request, and logs the calls
-#                        to it and to the request's Close in $buses_dir/portal.log
+#   StartPortalMock [DELAY]
+#                        puts a desktop portal's Inhibit on the session bus, which
+#                        grants every block with one request, DELAY seconds after
+#                        the call (0 by default) as a portal still starting does,
+#                        and logs the calls to it and to the request's Close in
+#                        $buses_dir/portal.log
 #   MuteSystemBus        points DBUS_SYSTEM_BUS_ADDRESS at a socket that takes
 #                        connections and never answers, as a hung bus does
 #   WaitUntilPrints TEXT COMMAND...
@@ -86,14 +89,14 @@ StartBuses() {
 
 StartPortalMock() {
   local portal=org.freedesktop.portal.Desktop object=/org/freedesktop/portal/desktop
-  local request=$object/request/1_1/lullbrook
+  local request=$object/request/1_1/lullbrook delay=${1:-0}
   /usr/bin/python3 -m dbusmock --session -l "$buses_dir/portal.log" \
     "$portal" "$object" org.freedesktop.portal.Inhibit >"$buses_dir/portal.out" 2>&1 &
   buses_pids+=($!)
   WaitForBusName --session "$portal" || return 1
   gdbus call --session --dest "$portal" --object-path "$object" \
     --method org.freedesktop.DBus.Mock.AddMethod org.freedesktop.portal.Inhibit Inhibit \
-    'sua{sv}' o "ret = dbus.ObjectPath('$request')" >/dev/null
+    'sua{sv}' o "import time; time.sleep($delay); ret = dbus.ObjectPath('$request')" >/dev/null
   gdbus call --session --dest "$portal" --object-path "$object" \
     --method org.freedesktop.DBus.Mock.AddObject "$request" org.freedesktop.portal.Request \
     '{}' '[("Close", "", "", "")]' >/dev/null
