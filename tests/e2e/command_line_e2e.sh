@@ -11,11 +11,6 @@ source "$here/e2e_common.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-command-line.XXXXXX")
 trap 'StopProgram; stop_sound_server; StopDisplay; rm -rf "$work"' EXIT
 
-Fail() {
-  echo "e2e: $*" >&2
-  exit 1
-}
-
 # Runs the program with no display and no sound server to reach; prints
 # nothing itself, leaves standard output and error in $work.
 RunWithoutDisplay() {

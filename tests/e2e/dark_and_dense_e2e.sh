@@ -14,11 +14,6 @@ source "$here/e2e_common.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-dark-dense.XXXXXX")
 trap 'StopProgram; stop_sound_server; StopDisplay; rm -rf "$work"' EXIT
 
-Fail() {
-  echo "e2e: $*" >&2
-  exit 1
-}
-
 # The picture is on the button at X Y W H of the window, unscaled, and its
 # words read at 4.5:1 or better.
 ExpectLegiblePicture() {

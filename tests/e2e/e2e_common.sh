@@ -7,6 +7,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/sound_server.sh"
 
 program_pid=""
 
+# Ends the test at once with message $*.
+Fail() {
+  echo "e2e: $*" >&2
+  exit 1
+}
+
 # Starts the program in the background with whatever environment is set.
 StartProgram() {
   "$@" &

@@ -37,11 +37,6 @@ IsPackageInstalled() {
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"
 }
 
-Fail() {
-  echo "e2e: $*" >&2
-  exit 1
-}
-
 # Other checkouts on this machine may run this test too: one at a time.
 exec 9>/tmp/lullbrook-installed-package-e2e.lock
 flock -w 600 9 || Fail "another run of this test held the machine for ten minutes"

@@ -12,11 +12,6 @@ source "$here/e2e_common.sh"
 trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
 other_sink=lullbrook_other
 
-Fail() {
-  echo "e2e: $*" >&2
-  exit 1
-}
-
 # Checks that the program's stream carries the property $1 with value $2.
 ExpectStreamProperty() {
   pactl list sink-inputs | grep -qF "$1 = \"$2\"" || Fail "the stream has no $1 \"$2\""

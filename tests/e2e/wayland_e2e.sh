@@ -19,11 +19,6 @@ trap 'StopProgram; stop_sound_server; StopCompositor' EXIT
 
 readonly app_id=org.lullbrook.Lullbrook
 
-Fail() {
-  echo "e2e: $*" >&2
-  exit 1
-}
-
 # Starts the program on the compositor, as a desktop would with a screen
 # reader about; its requests to the compositor go to $wayland_log.
 StartOnWayland() {
