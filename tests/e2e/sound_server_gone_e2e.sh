@@ -21,11 +21,13 @@ trap 'StopProgram; stop_sound_server; StopDisplay; rm -rf "$faces"' EXIT
 
 # Saves the picture on row 1's PLAY button as $1.png, with the pointer away
 # from the button so that no hover shading mixes in. The 82 x 23 picture sits
-# in the middle of the 100 x 36 button at x 230, y 0.
+# in the middle of the button: 82 x 22 pixels around its centre are grabbed.
 GrabRowOneFace() {
+  local centre
+  centre=($(ControlCentre play 1))
   xdotool mousemove --window "$window" $(ControlCentre rate_caption)
   sleep 0.2
-  "$grab_screen" "$faces/$1.png" "$window" 239 7 82 22
+  "$grab_screen" "$faces/$1.png" "$window" $((centre[0] - 41)) $((centre[1] - 11)) 82 22
 }
 
 # Waits up to 15 s for row 1 to show face $1: presses queued behind the
