@@ -12,7 +12,7 @@ lullbrook=$1 request_close=$2 grab_screen=$3 assets=$4 dark_shot=${5:-} dense_sh
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-dark-dense.XXXXXX")
-trap 'StopProgram; stop_sound_server; StopDisplay; rm -rf "$work"' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay; rm -rf "$work"' EXIT
 
 # The picture is on row 1's button $3 of the window, whose box is ControlBox's
 # times the scale factor $4, unscaled, and its words read at 4.5:1 or better.
@@ -35,7 +35,7 @@ EndWithCloseRequest() {
 }
 
 StartDisplay 1600x900
-start_sound_server
+StartSoundServer
 
 echo "A dark theme: the words on PLAY and STOP stay legible"
 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark StartProgram "$lullbrook"

@@ -84,7 +84,7 @@ WaitForProgramEnd() {
 }
 
 # The time now, in milliseconds.
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+NowMs() { echo $(($(date +%s%N) / 1000000)); }
 
 StopProgram() {
   if [[ -n $program_pid ]]; then
@@ -153,9 +153,9 @@ ClickControl() {
 HearOnce() {
   local checker=$1 recording="$SOUND_SERVER_DIR/heard.raw"
   shift
-  start_sink_recording "$recording" || return 1
+  StartSinkRecording "$recording" || return 1
   sleep 1
-  stop_sink_recording
+  StopSinkRecording
   "$checker" "$recording" "$@"
 }
 
@@ -164,9 +164,9 @@ HearOnce() {
 HearWithin() {
   local seconds=$1 started
   shift
-  started=$(now_ms)
+  started=$(NowMs)
   until HearOnce "$@"; do
-    if (($(now_ms) - started >= seconds * 1000)); then
+    if (($(NowMs) - started >= seconds * 1000)); then
       echo "e2e: not heard within $seconds s" >&2
       return 1
     fi
@@ -177,7 +177,7 @@ HearWithin() {
 # dropout: Hear EXPECT_SOUND tone 440.
 Hear() {
   sleep 0.3
-  with_one_retake HearOnce "$@"
+  WithOneRetake HearOnce "$@"
 }
 
 # Row 1's chooser: open its list, go to the last entry and two up, to the

@@ -46,7 +46,7 @@ chmod 755 "$work"  # apt reads the package as its own unprivileged user
 installed_here=no
 Cleanup() {
   StopProgram
-  stop_sound_server
+  StopSoundServer
   StopDisplay
   if [[ $installed_here == yes ]]; then
     DEBIAN_FRONTEND=noninteractive apt-get purge "${apt_options[@]}" "$package" >/dev/null ||
@@ -137,7 +137,7 @@ format="$(soxi -t "$work/tone.wav") $(soxi -r "$work/tone.wav") $(soxi -c "$work
 
 echo "The installed program opens its window and plays"
 StartDisplay
-start_sound_server
+StartSoundServer
 StartMainWindow /usr/bin/lullbrook
 shown_class=$(xprop -id "$window" WM_CLASS)
 [[ $shown_class == "WM_CLASS(STRING) = \"$window_class\", \"$window_class\"" ]] ||

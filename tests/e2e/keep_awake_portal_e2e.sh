@@ -9,7 +9,7 @@ lullbrook=$1 request_close=$2
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/../support/buses.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay; StopBuses' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay; StopBuses' EXIT
 
 # The calls the portal has had, one a line, without their times.
 PortalCalls() { sed -E 's/^[0-9.]+ //' "$buses_dir/portal.log" 2>/dev/null || true; }
@@ -19,7 +19,7 @@ WaitForPortalCalls() { WaitUntilPrints "$(printf '%s\n' "$@")" PortalCalls; }
 StartBuses
 StartPortalMock
 StartDisplay
-start_sound_server
+StartSoundServer
 StartMainWindow "$lullbrook"
 
 echo "PLAY on row 1: a block on suspend from the portal, none from logind"

@@ -15,7 +15,7 @@ lullbrook=$1 expect_sound=$2
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/../support/compositor.sh"
-trap 'StopProgram; stop_sound_server; StopCompositor' EXIT
+trap 'StopProgram; StopSoundServer; StopCompositor' EXIT
 
 readonly app_id=org.lullbrook.Lullbrook
 
@@ -70,7 +70,7 @@ Press() {
 
 StartCompositor
 StartAccessibilityBus
-start_sound_server
+StartSoundServer
 
 echo "The main window maps natively on Wayland, with the application's id"
 StartOnWayland first
