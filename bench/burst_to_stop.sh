@@ -13,14 +13,14 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 source tests/e2e/e2e_common.sh
 source bench/recording_measures.sh
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 StartDisplay
-start_sound_server
+StartSoundServer
 
 # Every row starts on "Generate Brown Noise"; PLAY is at x 280, STOP at 380.
 StartMainWindow "$build/app/lullbrook"
 recording="$SOUND_SERVER_DIR/bursts.raw"
-start_sink_recording "$recording"
+StartSinkRecording "$recording"
 stops=()
 for burst in $(seq 1 5); do
   xdotool mousemove --window "$window" $(ControlCentre play 1) click --repeat 300 --delay 50 1
@@ -30,17 +30,17 @@ for burst in $(seq 1 5); do
   sleep 1
   stops+=("$(MsToSilence "$recording" "$mark")")
 done
-stop_sink_recording
+StopSinkRecording
 echo "300 clicks at 20 a second, then STOP: to silence, median $(printf '%s\n' "${stops[@]}" | Median) ms (${stops[*]})"
 
 closes=()
 for burst in $(seq 1 5); do
   ((burst == 1)) || StartMainWindow "$build/app/lullbrook"
   ClickPlayOnTheRowsInTurn "$window" 5000
-  closed=$(now_ms)
+  closed=$(NowMs)
   "$build/tests/e2e/request_close" "$window"
   WaitForProgramEnd 30 || true
-  closes+=("$(($(now_ms) - closed))")
+  closes+=("$(($(NowMs) - closed))")
   ExpectProgramEndsWithCodeZero
 done
 echo "5,000 clicks, then the close box: to the program's end, median $(printf '%s\n' "${closes[@]}" | Median) ms (${closes[*]})"

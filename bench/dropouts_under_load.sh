@@ -14,9 +14,9 @@ seconds=${3:-60}
 source tests/e2e/e2e_common.sh
 busy=()
 StopBusy() { ((${#busy[@]} == 0)) || kill "${busy[@]}" 2>/dev/null || true; }
-trap 'StopBusy; StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopBusy; StopProgram; StopSoundServer; StopDisplay' EXIT
 StartDisplay
-start_sound_server
+StartSoundServer
 StartMainWindow "$lullbrook"
 for row in 1 2 3 4 5; do ClickControl "$window" play "$row"; done
 sleep 2
@@ -26,8 +26,8 @@ for loop in 1 2; do
   busy+=($!)
 done
 recording="$SOUND_SERVER_DIR/load.raw"
-start_sink_recording "$recording"
+StartSinkRecording "$recording"
 sleep "$seconds"
-stop_sink_recording
+StopSinkRecording
 StopBusy
 "$expect_sound" "$recording" sounding 0.05 || true

@@ -13,14 +13,14 @@ cd "$(dirname "$0")/.."
 lullbrook=${1:-build/app/lullbrook}
 source tests/e2e/e2e_common.sh
 source bench/recording_measures.sh
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 StartDisplay
-start_sound_server
+StartSoundServer
 StartMainWindow "$lullbrook"
 ChooseEntry "$window" 1 5  # "Generate 440Hz Sine Wave"; row 2 keeps "Generate Brown Noise"
 
 recording="$SOUND_SERVER_DIR/presses.raw"
-start_sink_recording "$recording"
+StartSinkRecording "$recording"
 
 for row_name in "1 tone" "2 brown"; do
   read -r row name <<<"$row_name"
@@ -37,4 +37,4 @@ for row_name in "1 tone" "2 brown"; do
   xdotool mousemove --window "$window" $(ControlCentre stop "$row") click 1
   echo "$name: click to first sound, median $(printf '%s\n' "${times[@]}" | Median) ms (${times[*]})"
 done
-stop_sink_recording
+StopSinkRecording

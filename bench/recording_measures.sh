@@ -1,5 +1,5 @@
 # Measures of the sink's recording (16-bit stereo at 44,100 Hz, as
-# start_sink_recording makes it; the left channel is measured) for the bench
+# StartSinkRecording makes it; the left channel is measured) for the bench
 # scripts. A moment is marked by the number of samples (frames) the recording
 # holds then, so the recorder's own latency (20 ms asked of parec) counts in
 # every figure.
@@ -10,8 +10,8 @@
 # chunk and acting at once leaves only the recorder's latency in the mark.
 SamplesAtNextChunk() {
   local before now
-  before=$(recorded_frames "$1")
-  while now=$(recorded_frames "$1") && ((now == before)); do :; done
+  before=$(RecordedFrames "$1")
+  while now=$(RecordedFrames "$1") && ((now == before)); do :; done
   echo "$now"
 }
 

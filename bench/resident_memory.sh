@@ -10,9 +10,9 @@ cd "$(dirname "$0")/.."
 lullbrook=${1:-build/app/lullbrook}
 runs=${2:-5}
 source tests/e2e/e2e_common.sh
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 StartDisplay
-start_sound_server
+StartSoundServer
 
 # "VmRSS RssAnon RssFile" of the program, in kB.
 MemoryKilobytes() {

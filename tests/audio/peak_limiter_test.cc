@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ struct OverCase {
   std::function<double(int32_t)> rows;
   std::function<double(int32_t)> beep;
 };
+void PrintTo(const OverCase& over, std::ostream* out) { *out << over.name; }
 
 class PeakLimiterOverTest : public testing::TestWithParam<OverCase> {};
 

@@ -5,18 +5,18 @@
 set -euo pipefail
 play_slot_tone=$1 find_tone=$2
 source "$(dirname "$0")/../support/sound_server.sh"
-trap stop_sound_server EXIT
+trap StopSoundServer EXIT
 
 # Plays the tone for two seconds while recording the sink, and looks for it.
 PlayAndFind() {
   local recording="$SOUND_SERVER_DIR/recording.raw"
-  start_sink_recording "$recording" || return 1
+  StartSinkRecording "$recording" || return 1
   "$play_slot_tone" 2 || return 1
   sleep 0.3
-  stop_sink_recording
+  StopSinkRecording
   # The tone is written 28000 high; volume 100 keeps it there.
   "$find_tone" "$recording" 440 28000
 }
 
-start_sound_server
-with_one_retake PlayAndFind
+StartSoundServer
+WithOneRetake PlayAndFind

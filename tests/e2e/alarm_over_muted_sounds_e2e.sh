@@ -10,7 +10,7 @@ lullbrook=$1 hear_alarm=$2 request_close=$3
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/alarm_steps.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 
 # Plays row 1 in window $1 and mutes the one stream then sounding.
 MuteRowOnesStream() {
@@ -22,5 +22,5 @@ MuteRowOnesStream() {
 }
 
 StartDisplay
-start_sound_server
-with_one_retake RingAndHear MuteRowOnesStream
+StartSoundServer
+WithOneRetake RingAndHear MuteRowOnesStream

@@ -12,7 +12,7 @@ lullbrook=$1 hear_alarm=$2 request_close=$3 locale=${4:-} locale_digits=${5:-}
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/alarm_steps.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 
 # Qt takes the locale from these variables by name, whether or not the
 # system has it installed.
@@ -26,5 +26,5 @@ if [[ -n $locale ]]; then
 fi
 
 StartDisplay
-start_sound_server
-with_one_retake RingAndHear
+StartSoundServer
+WithOneRetake RingAndHear

@@ -15,7 +15,7 @@ in_locale=()
 faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT\.so')
 
 # Where the recording has got to, in samples.
-RecordedSamples() { recorded_frames "$recording"; }
+RecordedSamples() { RecordedFrames "$recording"; }
 # Sleeps until $1 seconds after the launch, by the real clock.
 SleepUntil() {
   sleep "$(awk -v from="$launched" -v after="$1" -v now="$(date +%s.%N)" \
@@ -43,7 +43,7 @@ RingAndHear() {
   StartBeforeTheAlarm
   window=$(WaitForWindow "Lullbrook Compact") || return 1
   if (($# > 0)); then "$@" "$window" || return 1; fi
-  start_sink_recording "$recording" || return 1
+  StartSinkRecording "$recording" || return 1
 
   ClickAlarmButton "$window"        # "Enable Alarm", for the default 06:30
   SleepUntil 8
@@ -56,7 +56,7 @@ RingAndHear() {
   sleep 0.3                         # what the mixer and the server still held
   quiet_from=$(RecordedSamples)
   sleep 2
-  stop_sink_recording
+  StopSinkRecording
 
   "$request_close" "$window" || return 1
   ExpectProgramEndsWithCodeZero || return 1

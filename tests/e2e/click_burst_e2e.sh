@@ -18,10 +18,10 @@ lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 burst_pid=""
-trap '[[ -z $burst_pid ]] || kill "$burst_pid" 2>/dev/null; StopProgram; stop_sound_server; StopDisplay' EXIT
+trap '[[ -z $burst_pid ]] || kill "$burst_pid" 2>/dev/null; StopProgram; StopSoundServer; StopDisplay' EXIT
 
 StartDisplay
-start_sound_server
+StartSoundServer
 StartMainWindow "$lullbrook"
 
 # Every row starts on "Generate Brown Noise"; PLAY is at x 280, STOP at 380.
@@ -32,27 +32,27 @@ sleep 2
 ExpectClockMoves "$window" "$grab_screen"
 wait "$burst_pid"
 burst_pid=""
-stop_clicked=$(now_ms)
+stop_clicked=$(NowMs)
 xdotool mousemove --window "$window" $(ControlCentre stop 1) click 1
 recording="$SOUND_SERVER_DIR/after_stop.raw"
 sleep 1
-start_sink_recording "$recording"
+StartSinkRecording "$recording"
 sleep 1
-stop_sink_recording
+StopSinkRecording
 "$expect_sound" "$recording" silence
-echo "STOP clicked $(($(now_ms) - stop_clicked)) ms ago; silent from 1 s after it"
+echo "STOP clicked $(($(NowMs) - stop_clicked)) ms ago; silent from 1 s after it"
 
 echo "5,000 PLAY clicks on the five rows in turn"
-sent=$(now_ms)
+sent=$(NowMs)
 ClickPlayOnTheRowsInTurn "$window" 5000
-echo "sent in $(($(now_ms) - sent)) ms"
+echo "sent in $(($(NowMs) - sent)) ms"
 kill -0 "$program_pid"
 
-closed=$(now_ms)
+closed=$(NowMs)
 "$request_close" "$window"
 ended=true
 WaitForProgramEnd 4 || ended=false
-echo "the close box ended the program after $(($(now_ms) - closed)) ms"
+echo "the close box ended the program after $(($(NowMs) - closed)) ms"
 if ! $ended; then
   echo "e2e: the program was still running 4 s after the close box" >&2
   exit 1

@@ -9,12 +9,7 @@ lullbrook=$1 version=$2 request_close=$3
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-command-line.XXXXXX")
-trap 'StopProgram; stop_sound_server; StopDisplay; rm -rf "$work"' EXIT
-
-Fail() {
-  echo "e2e: $*" >&2
-  exit 1
-}
+trap 'StopProgram; StopSoundServer; StopDisplay; rm -rf "$work"' EXIT
 
 # Runs the program with no display and no sound server to reach; prints
 # nothing itself, leaves standard output and error in $work.
@@ -44,7 +39,7 @@ done
 
 echo "Unknown arguments are named on one line, Qt's are Qt's, and the window opens"
 StartDisplay
-start_sound_server
+StartSoundServer
 StartProgram "$lullbrook" -style fusion --loud "$(printf 'x\ty')" 2>"$work/err"
 window=$(WaitForWindow "Lullbrook Compact")
 expected="lullbrook: ignoring '--loud' 'x\\x09y'; 'lullbrook --help' lists the options"

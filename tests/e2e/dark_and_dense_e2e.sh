@@ -12,18 +12,15 @@ lullbrook=$1 request_close=$2 grab_screen=$3 assets=$4 dark_shot=${5:-} dense_sh
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-dark-dense.XXXXXX")
-trap 'StopProgram; stop_sound_server; StopDisplay; rm -rf "$work"' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay; rm -rf "$work"' EXIT
 
-Fail() {
-  echo "e2e: $*" >&2
-  exit 1
-}
-
-# The picture is on the button at X Y W H of the window, unscaled, and its
-# words read at 4.5:1 or better.
+# The picture is on row 1's button $3 of the window, whose box is ControlBox's
+# times the scale factor $4, unscaled, and its words read at 4.5:1 or better.
 ExpectLegiblePicture() {
-  local window=$1 picture=$2 x=$3 y=$4 width=$5 height=$6 found contrast
-  "$grab_screen" "$work/button.png" "$window" "$x" "$y" "$width" "$height"
+  local window=$1 picture=$2 button=$3 scale=$4 box found contrast
+  box=($(ControlBox "$button" 1)) || Fail "no button $button"
+  "$grab_screen" "$work/button.png" "$window" $((box[0] * scale)) $((box[1] * scale)) \
+    $((box[2] * scale)) $((box[3] * scale))
   found=$(/usr/bin/python3 "$here/picture_on_screen.py" "$work/button.png" "$picture") ||
     Fail "$(basename "$picture") is not shown unscaled on its button"
   contrast=${found##* }
@@ -38,18 +35,19 @@ EndWithCloseRequest() {
 }
 
 StartDisplay 1600x900
-start_sound_server
+StartSoundServer
 
 echo "A dark theme: the words on PLAY and STOP stay legible"
 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark StartProgram "$lullbrook"
 window=$(WaitForWindow "Lullbrook Compact")
 sleep 0.5
-"$grab_screen" "$work/dark.png" "$window" 0 0 40 10
+first_list=($(ControlBox chooser 1))
+"$grab_screen" "$work/dark.png" "$window" "${first_list[0]}" "${first_list[1]}" 40 10
 face=$(/usr/bin/python3 -c 'import sys; from PIL import Image; print(sum(Image.open(sys.argv[1]).convert("L").getdata()) // 400)' "$work/dark.png")
 echo "grey level of the first sound list: $face"
 ((face < 128)) || Fail "the gtk3 theme did not make the window dark (grey level $face)"
-ExpectLegiblePicture "$window" "$assets/play.ico" 230 0 100 36
-ExpectLegiblePicture "$window" "$assets/stop.ico" 330 0 100 36
+ExpectLegiblePicture "$window" "$assets/play.ico" play 1
+ExpectLegiblePicture "$window" "$assets/stop.ico" stop 1
 [[ -z $dark_shot ]] || "$grab_screen" "$dark_shot" "$window"
 EndWithCloseRequest "$window"
 
@@ -63,7 +61,7 @@ window=$(WaitForWindow "Lullbrook Compact")
 sleep 0.5
 size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 [[ $size == 1180x628 ]] || Fail "the window is $size device pixels, not twice 590x314"
-ExpectLegiblePicture "$window" "$assets/play@2x.ico" 460 0 200 72
-ExpectLegiblePicture "$window" "$assets/stop@2x.ico" 660 0 200 72
+ExpectLegiblePicture "$window" "$assets/play@2x.ico" play 2
+ExpectLegiblePicture "$window" "$assets/stop@2x.ico" stop 2
 [[ -z $dense_shot ]] || "$grab_screen" "$dense_shot" "$window"
 EndWithCloseRequest "$window"

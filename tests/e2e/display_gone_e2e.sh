@@ -9,7 +9,7 @@ set -euo pipefail
 lullbrook=$1 expect_sound=$2
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 
 StartPlaying() {
   StartMainWindow "$lullbrook"
@@ -18,7 +18,7 @@ StartPlaying() {
 }
 
 StartDisplay
-start_sound_server
+StartSoundServer
 
 echo "The X server drops the program's connection"
 StartPlaying

@@ -7,6 +7,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/sound_server.sh"
 
 program_pid=""
 
+# Ends the test at once with message $*.
+Fail() {
+  echo "e2e: $*" >&2
+  exit 1
+}
+
 # Starts the program in the background with whatever environment is set.
 StartProgram() {
   "$@" &
@@ -78,7 +84,7 @@ WaitForProgramEnd() {
 }
 
 # The time now, in milliseconds.
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+NowMs() { echo $(($(date +%s%N) / 1000000)); }
 
 StopProgram() {
   if [[ -n $program_pid ]]; then
@@ -99,6 +105,7 @@ ClickAt() {
 # inner area as "x y width height", as the main window (app/main_window.cc)
 # and the Help window (help/help_window.cc) are built: rows of 36 pixels from
 # the top; the sliders' captions, the clock, then ALARM and Help/About below.
+# Boxes are in the window's own pixels: at a scale factor, multiply them.
 ControlBox() {
   local kind=$1 row=${2:-1} band=36
   local y=$(((row - 1) * band))
@@ -109,6 +116,7 @@ ControlBox() {
     rate) echo "431 $y 80 $band" ;;
     volume) echo "511 $y 80 $band" ;;
     rate_caption) echo "431 $((5 * band)) 80 $band" ;;  # answers no click
+    clock) echo "215 $((5 * band)) 215 $((2 * band))" ;;
     alarm) echo "0 $((7 * band)) 295 $band" ;;
     help) echo "295 $((7 * band)) 295 $band" ;;
     about_picture) echo "591 1 210 226" ;;           # in the Help window
@@ -145,9 +153,9 @@ ClickControl() {
 HearOnce() {
   local checker=$1 recording="$SOUND_SERVER_DIR/heard.raw"
   shift
-  start_sink_recording "$recording" || return 1
+  StartSinkRecording "$recording" || return 1
   sleep 1
-  stop_sink_recording
+  StopSinkRecording
   "$checker" "$recording" "$@"
 }
 
@@ -156,9 +164,9 @@ HearOnce() {
 HearWithin() {
   local seconds=$1 started
   shift
-  started=$(now_ms)
+  started=$(NowMs)
   until HearOnce "$@"; do
-    if (($(now_ms) - started >= seconds * 1000)); then
+    if (($(NowMs) - started >= seconds * 1000)); then
       echo "e2e: not heard within $seconds s" >&2
       return 1
     fi
@@ -169,7 +177,7 @@ HearWithin() {
 # dropout: Hear EXPECT_SOUND tone 440.
 Hear() {
   sleep 0.3
-  with_one_retake HearOnce "$@"
+  WithOneRetake HearOnce "$@"
 }
 
 # Row 1's chooser: open its list, go to the last entry and two up, to the
@@ -225,14 +233,14 @@ ChooseEntry() {
 
 # Checks that the clock in window $1 moves on within $3 s (5 unless told),
 # which it does only while the program's event loop runs; $2 is grab_screen.
-# ClockText spans x 215..430, y 180..252 of the inner area.
 ExpectClockMoves() {
-  local window=$1 grab_screen=$2 seconds=${3:-5} shots tries
+  local window=$1 grab_screen=$2 seconds=${3:-5} shots tries clock
+  clock=$(ControlBox clock) || return 1
   shots=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-clock.XXXXXX")
-  "$grab_screen" "$shots/first.png" "$window" 215 180 215 72
+  "$grab_screen" "$shots/first.png" "$window" $clock
   for tries in $(seq 1 $((seconds * 5))); do
     sleep 0.2
-    "$grab_screen" "$shots/now.png" "$window" 215 180 215 72
+    "$grab_screen" "$shots/now.png" "$window" $clock
     if ! cmp -s "$shots/first.png" "$shots/now.png"; then
       rm -rf "$shots"
       return 0

@@ -8,7 +8,7 @@ set -euo pipefail
 lullbrook=$1
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 
 readonly white_noise=4
 
@@ -17,7 +17,7 @@ StartAndWait() {
 }
 
 StartDisplay
-start_sound_server
+StartSoundServer
 
 echo "SIGTERM with a row playing and Help open"
 StartAndWait

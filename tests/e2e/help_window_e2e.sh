@@ -16,7 +16,7 @@ source "$here/e2e_common.sh"
 handler_dir=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-handler.XXXXXX")
 # Letting the stand-ins go ends them; they also give up by themselves after 20 s.
 ReleaseHandlers() { touch "$handler_dir/release"; }
-trap 'ReleaseHandlers; StopProgram; stop_sound_server; StopDisplay; rm -rf "$handler_dir"' EXIT
+trap 'ReleaseHandlers; StopProgram; StopSoundServer; StopDisplay; rm -rf "$handler_dir"' EXIT
 
 cat >"$handler_dir/xdg-open" <<HANDLER
 #!/bin/sh
@@ -49,7 +49,7 @@ ExpectOpened() {
 InnerSize() { xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
 
 StartDisplay
-start_sound_server
+StartSoundServer
 StartProgram env PATH="$handler_dir:$PATH" "$lullbrook"
 main=$(WaitForWindow "Lullbrook Compact")
 sleep 0.5

@@ -9,7 +9,7 @@ lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/../support/buses.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay; StopBuses' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay; StopBuses' EXIT
 
 # Fails when the player does not answer within 3 s, as a held window would not.
 # Asked with gdbus: playerctl looks for players on the system bus too, and
@@ -28,7 +28,7 @@ ExpectStatusAtOnce() {
 StartBuses
 MuteSystemBus
 StartDisplay
-start_sound_server
+StartSoundServer
 StartMainWindow "$lullbrook"
 
 echo "PLAY on row 1 with the system bus hung: the tone, and the window answers"

@@ -37,11 +37,6 @@ IsPackageInstalled() {
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"
 }
 
-Fail() {
-  echo "e2e: $*" >&2
-  exit 1
-}
-
 # Other checkouts on this machine may run this test too: one at a time.
 exec 9>/tmp/lullbrook-installed-package-e2e.lock
 flock -w 600 9 || Fail "another run of this test held the machine for ten minutes"
@@ -51,7 +46,7 @@ chmod 755 "$work"  # apt reads the package as its own unprivileged user
 installed_here=no
 Cleanup() {
   StopProgram
-  stop_sound_server
+  StopSoundServer
   StopDisplay
   if [[ $installed_here == yes ]]; then
     DEBIAN_FRONTEND=noninteractive apt-get purge "${apt_options[@]}" "$package" >/dev/null ||
@@ -142,7 +137,7 @@ format="$(soxi -t "$work/tone.wav") $(soxi -r "$work/tone.wav") $(soxi -c "$work
 
 echo "The installed program opens its window and plays"
 StartDisplay
-start_sound_server
+StartSoundServer
 StartMainWindow /usr/bin/lullbrook
 shown_class=$(xprop -id "$window" WM_CLASS)
 [[ $shown_class == "WM_CLASS(STRING) = \"$window_class\", \"$window_class\"" ]] ||

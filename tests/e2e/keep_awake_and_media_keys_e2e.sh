@@ -18,7 +18,7 @@ StopFollower() {
     follower_pid=""
   fi
 }
-trap 'StopFollower; StopProgram; stop_sound_server; StopDisplay; StopBuses' EXIT
+trap 'StopFollower; StopProgram; StopSoundServer; StopDisplay; StopBuses' EXIT
 
 PlayerStatus() { playerctl -p lullbrook status 2>/dev/null || true; }
 # Waits up to 10 s until playerctl reports status $1 for the player.
@@ -26,7 +26,7 @@ WaitForStatus() { WaitUntilPrints "$1" PlayerStatus; }
 
 StartBuses
 StartDisplay
-start_sound_server
+StartSoundServer
 StartMainWindow "$lullbrook"
 
 echo "At rest: no block on sleep, and the player is there, stopped"

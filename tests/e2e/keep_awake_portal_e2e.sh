@@ -13,7 +13,7 @@ lullbrook=$1 request_close=$2 late=${3:-}
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/../support/buses.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay; StopBuses' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay; StopBuses' EXIT
 
 # The calls the portal has had, one a line, without their times.
 PortalCalls() { sed -E 's/^[0-9.]+ //' "$buses_dir/portal.log" 2>/dev/null || true; }
@@ -37,7 +37,7 @@ WaitForEveryRequestClosed() {
 StartBuses
 StartPortalMock ${late:+2.5}
 StartDisplay
-start_sound_server
+StartSoundServer
 StartMainWindow "$lullbrook"
 
 if [[ -n $late ]]; then

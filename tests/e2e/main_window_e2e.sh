@@ -9,7 +9,7 @@ set -euo pipefail
 lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4 screenshot=${5:-}
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 
 # Checks that window $1 sits at the centre of the screen now, to within a
 # pixel (no window manager here, so the frame is the window itself).
@@ -24,7 +24,7 @@ ExpectCentredNow() {
 }
 
 StartDisplay
-start_sound_server
+StartSoundServer
 echo "Start: the window is centred as soon as it can be seen"
 StartProgram "$lullbrook"
 window=$(WaitForWindow "Lullbrook Compact")

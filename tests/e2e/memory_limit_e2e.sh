@@ -10,7 +10,7 @@ set -euo pipefail
 lullbrook=$1 request_close=$2 grab_screen=$3
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 
 # Fails, saying how, when the program has ended.
 ExpectProgramRuns() {
@@ -46,7 +46,7 @@ PressUnderLimit() {
 }
 
 StartDisplay
-start_sound_server
+StartSoundServer
 failed=()
 for limit in 650000 725000 800000 900000; do
   echo "ulimit -v $limit: eight PLAY presses on brown-noise rows"

@@ -17,16 +17,16 @@ StopOtherProgram() {
   [[ -z $other_pid ]] || { kill "$other_pid" 2>/dev/null || true; wait "$other_pid" || true; }
   other_pid=""
 }
-trap 'StopOtherProgram; StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopOtherProgram; StopProgram; StopSoundServer; StopDisplay' EXIT
 
 StartDisplay
-start_sound_server
+StartSoundServer
 
 echo "Another OpenAL Soft program plays; its stream is muted in the mixer"
 "$other_program" 60 &
 other_pid=$!
 pactl set-sink-input-mute "$(SoundingStreamOf "$other_pid")" 1
-wait_for_saved_stream_setting 'mute=true' || { echo "e2e: WirePlumber saved no mute" >&2; exit 1; }
+WaitForSavedStreamSetting 'mute=true' || { echo "e2e: WirePlumber saved no mute" >&2; exit 1; }
 StopOtherProgram
 
 echo "Lullbrook then starts: row 1 is heard"
@@ -37,4 +37,4 @@ Hear "$expect_sound" tone 440
 ExpectProgramEndsWithCodeZero
 
 echo "and a ringing alarm is heard"
-with_one_retake RingAndHear
+WithOneRetake RingAndHear

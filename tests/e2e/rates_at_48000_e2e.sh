@@ -8,18 +8,18 @@ set -euo pipefail
 lullbrook=$1 expect_sound=$2 request_close=$3
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 
 # Records the sink for $1 seconds and hands the rest to the checker, once
 # more if the recording had a dropout.
-HearFor() { with_one_retake HearForOnce "$@"; }
+HearFor() { WithOneRetake HearForOnce "$@"; }
 HearForOnce() {
   local seconds=$1 recording="$SOUND_SERVER_DIR/heard.raw"
   shift
   sleep 0.5
-  start_sink_recording "$recording"
+  StartSinkRecording "$recording"
   sleep "$seconds"
-  stop_sink_recording
+  StopSinkRecording
   "$expect_sound" "$recording" "$@"
 }
 
@@ -31,7 +31,7 @@ SetRowOneRate() {
 }
 
 StartDisplay
-SOUND_SINK_RATE=48000 start_sound_server
+SOUND_SINK_RATE=48000 StartSoundServer
 pactl list short sinks | grep -q 48000Hz || { echo "e2e: the sink does not run at 48000" >&2; exit 1; }
 StartMainWindow "$lullbrook"
 PlayRowOneAt440Hz "$window"

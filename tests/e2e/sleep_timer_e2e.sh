@@ -11,7 +11,7 @@ lullbrook=$1 expect_sound=$2 request_close=$3
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/../support/buses.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay; StopBuses' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay; StopBuses' EXIT
 
 # The program has several threads (Qt, the mixer, the sound server's client),
 # so it gets the thread-safe library, preloaded directly so that the pid kept
@@ -20,7 +20,7 @@ faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT\.so')
 
 StartBuses
 StartDisplay
-start_sound_server
+StartSoundServer
 clock_file="$buses_dir/faketime"
 echo "+0" >"$clock_file"
 StartMainWindow env LD_PRELOAD="$faketime_library" FAKETIME_TIMESTAMP_FILE="$clock_file" \

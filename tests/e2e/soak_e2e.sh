@@ -15,7 +15,7 @@ lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4
 seed=${5:-${LULLBROOK_SOAK_SEED:-1}}
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 
 readonly rounds=6 presses_per_round=50
 echo "soak: seed $seed, $((rounds * presses_per_round)) presses"
@@ -43,7 +43,7 @@ AddSliderGesture() {
 }
 
 StartDisplay
-start_sound_server
+StartSoundServer
 StartMainWindow "$lullbrook"
 
 # Row 4 keeps the first entry, "Generate Brown Noise".
@@ -56,7 +56,7 @@ sleep 1
 memory_first=$(ResidentKilobytes)
 
 recording="$SOUND_SERVER_DIR/soak.raw"
-start_sink_recording "$recording"
+StartSinkRecording "$recording"
 started=$SECONDS
 FindPlayButtons
 for ((round = 1; round <= rounds; ++round)); do
@@ -70,7 +70,7 @@ for ((round = 1; round <= rounds; ++round)); do
   kill -0 "$program_pid" || { echo "soak: the program died in round $round" >&2; exit 1; }
   ExpectClockMoves "$window" "$grab_screen"
 done
-stop_sink_recording
+StopSinkRecording
 echo "soak: $((rounds * presses_per_round)) presses in $((SECONDS - started)) s"
 "$expect_sound" "$recording" sounding 0.25
 
@@ -84,9 +84,9 @@ fi
 
 echo "STOP on every row: silence"
 for row in 1 2 3 4 5; do ClickControl "$window" stop "$row"; done
-start_sink_recording "$recording"
+StartSinkRecording "$recording"
 sleep 1
-stop_sink_recording
+StopSinkRecording
 "$expect_sound" "$recording" silence
 
 "$request_close" "$window"

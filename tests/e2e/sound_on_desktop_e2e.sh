@@ -9,13 +9,8 @@ set -euo pipefail
 lullbrook=$1 expect_sound=$2 request_close=$3
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 other_sink=lullbrook_other
-
-Fail() {
-  echo "e2e: $*" >&2
-  exit 1
-}
 
 # Checks that the program's stream carries the property $1 with value $2.
 ExpectStreamProperty() {
@@ -23,7 +18,7 @@ ExpectStreamProperty() {
 }
 
 StartDisplay
-start_sound_server
+StartSoundServer
 pactl load-module module-null-sink sink_name=$other_sink >/dev/null
 StartMainWindow env -u PULSE_PROP -u PULSE_PROP_OVERRIDE "$lullbrook"
 

@@ -17,15 +17,17 @@ lullbrook=$1 request_close=$2 grab_screen=$3 expect_sound=$4
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 faces=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-faces.XXXXXX")
-trap 'StopProgram; stop_sound_server; StopDisplay; rm -rf "$faces"' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay; rm -rf "$faces"' EXIT
 
 # Saves the picture on row 1's PLAY button as $1.png, with the pointer away
 # from the button so that no hover shading mixes in. The 82 x 23 picture sits
-# in the middle of the 100 x 36 button at x 230, y 0.
+# in the middle of the button: 82 x 22 pixels around its centre are grabbed.
 GrabRowOneFace() {
+  local centre
+  centre=($(ControlCentre play 1))
   xdotool mousemove --window "$window" $(ControlCentre rate_caption)
   sleep 0.2
-  "$grab_screen" "$faces/$1.png" "$window" 239 7 82 22
+  "$grab_screen" "$faces/$1.png" "$window" $((centre[0] - 41)) $((centre[1] - 11)) 82 22
 }
 
 # Waits up to 15 s for row 1 to show face $1: presses queued behind the
@@ -43,7 +45,7 @@ ExpectRowOneShows() {
 }
 
 StartDisplay
-start_sound_server
+StartSoundServer
 StartMainWindow "$lullbrook"
 GrabRowOneFace PLAY
 PlayRowOneAt440Hz "$window"
@@ -54,7 +56,7 @@ GrabRowOneFace PLAYING
 cmp -s "$faces/PLAY.png" "$faces/PLAYING.png" && { echo "e2e: PLAY changed nothing" >&2; exit 1; }
 
 echo "The sound server is killed while five rows play"
-kill_sound_server
+KillSoundServer
 sleep 1
 kill -0 "$program_pid"
 ExpectClockMoves "$window" "$grab_screen"
@@ -75,7 +77,7 @@ ExpectClockMoves "$window" "$grab_screen"
 
 echo "A new server on the same socket: row 1 sounds again by itself"
 for row in 2 3 4 5; do ClickControl "$window" stop "$row"; done
-restart_sound_server
+RestartSoundServer
 HearWithin 10 "$expect_sound" tone 440
 kilobytes_after=$(ResidentKilobytes)
 echo "resident memory: $kilobytes_before kB before, $kilobytes_after kB after"

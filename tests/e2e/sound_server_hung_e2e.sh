@@ -20,23 +20,23 @@ lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4 case=${5:-}
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 ResumeServer() { [[ -z $SOUND_SERVER_PID ]] || kill -CONT "$SOUND_SERVER_PID" 2>/dev/null || true; }
-trap 'ResumeServer; StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'ResumeServer; StopProgram; StopSoundServer; StopDisplay' EXIT
 
 StartDisplay
-start_sound_server
+StartSoundServer
 StartMainWindow "$lullbrook"
 PlayRowOneAt440Hz "$window"
 HearWithin 10 "$expect_sound" tone 440
 
 if [[ $case == replaced ]]; then
   echo "The server is killed, and the new one hangs while the program reconnects"
-  kill_sound_server
-  restart_sound_server
+  KillSoundServer
+  RestartSoundServer
   kill -STOP "$SOUND_SERVER_PID"
   sleep 3
   ExpectClockMoves "$window" "$grab_screen"
   echo "A fresh server on the same socket: row 1 sounds again"
-  replace_hung_sound_server
+  ReplaceHungSoundServer
   HearWithin 10 "$expect_sound" tone 440
   "$request_close" "$window"
   ExpectProgramEndsWithCodeZero

@@ -15,7 +15,7 @@ lullbrook=$1 request_close=$2
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/alarm_steps.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 
 # Checks, once a second for three seconds, that no stream of the program
 # plays: a stream opened late, or uncorked again, shows in one of the looks.
@@ -28,7 +28,7 @@ ExpectOurStreamsStayQuiet() {
 }
 
 StartDisplay
-start_sound_server
+StartSoundServer
 # The clock starts 20 s before 06:30, and the alarm is set for 06:30 at once.
 StartBeforeTheAlarm 20
 window=$(WaitForWindow "Lullbrook Compact")

@@ -12,7 +12,7 @@ set -euo pipefail
 lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
-trap 'StopProgram; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopDisplay' EXIT
 
 readonly white_noise=4 sine_440=5
 
@@ -24,7 +24,7 @@ ChooseWhiteNoiseAgain() {
 }
 
 StartDisplay
-start_sound_server
+StartSoundServer
 StartMainWindow "$lullbrook"
 
 echo "Escape answers the warning; nothing plays"

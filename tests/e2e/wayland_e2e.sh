@@ -15,14 +15,9 @@ lullbrook=$1 expect_sound=$2
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/../support/compositor.sh"
-trap 'StopProgram; stop_sound_server; StopCompositor' EXIT
+trap 'StopProgram; StopSoundServer; StopCompositor' EXIT
 
 readonly app_id=org.lullbrook.Lullbrook
-
-Fail() {
-  echo "e2e: $*" >&2
-  exit 1
-}
 
 # Starts the program on the compositor, as a desktop would with a screen
 # reader about; its requests to the compositor go to $wayland_log.
@@ -75,7 +70,7 @@ Press() {
 
 StartCompositor
 StartAccessibilityBus
-start_sound_server
+StartSoundServer
 
 echo "The main window maps natively on Wayland, with the application's id"
 StartOnWayland first

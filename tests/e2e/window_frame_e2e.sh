@@ -15,7 +15,7 @@ StopWindowManager() {
     wait "$wm_pid" 2>/dev/null || true
   fi
 }
-trap 'StopProgram; StopWindowManager; stop_sound_server; StopDisplay' EXIT
+trap 'StopProgram; StopWindowManager; StopSoundServer; StopDisplay' EXIT
 
 # Waits until the window manager has announced itself on the root window.
 StartWindowManager() {
@@ -58,7 +58,7 @@ ExpectFrameCentred() {
 
 StartDisplay
 StartWindowManager
-start_sound_server
+StartSoundServer
 StartProgram "$lullbrook"
 window=$(WaitForWindow "Lullbrook Compact")
 ExpectFrameCentred "$window"

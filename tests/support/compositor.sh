@@ -29,7 +29,7 @@ StartCompositor() {
   weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 --no-config \
     --log="$compositor_dir/weston.log" </dev/null >/dev/null 2>&1 &
   compositor_pid=$!
-  if ! sound_server_wait_for test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"; then
+  if ! SoundServerWaitFor test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"; then
     echo "compositor: Weston did not start; its log:" >&2
     cat "$compositor_dir/weston.log" >&2 || true
     return 1
@@ -51,12 +51,12 @@ StartAccessibilityBus() {
     --nopidfile </dev/null >"$compositor_dir/session-bus.log" 2>&1 &
   session_bus_pid=$!
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$compositor_dir/session-bus"
-  sound_server_wait_for gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+  SoundServerWaitFor gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
     -m org.freedesktop.DBus.GetId || { echo "compositor: no session bus" >&2; return 1; }
   /usr/libexec/at-spi-bus-launcher --launch-immediately </dev/null \
     >"$compositor_dir/bus-launcher.log" 2>&1 &
   bus_launcher_pid=$!
-  sound_server_wait_for gdbus call --session -d org.a11y.Bus -o /org/a11y/bus \
+  SoundServerWaitFor gdbus call --session -d org.a11y.Bus -o /org/a11y/bus \
     -m org.a11y.Bus.GetAddress || { echo "compositor: no accessibility bus" >&2; return 1; }
   /usr/libexec/at-spi2-registryd </dev/null >"$compositor_dir/registry.log" 2>&1 &
   registry_pid=$!
@@ -66,7 +66,7 @@ StopCompositor() {
   local pid
   # The bus launcher takes its accessibility bus with it.
   for pid in "$registry_pid" "$bus_launcher_pid" "$session_bus_pid" "$compositor_pid"; do
-    [[ -z $pid ]] || sound_server_end "$pid"
+    [[ -z $pid ]] || SoundServerEnd "$pid"
   done
   registry_pid="" bus_launcher_pid="" session_bus_pid="" compositor_pid=""
   if [[ -n $compositor_dir ]]; then

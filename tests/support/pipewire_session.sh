@@ -17,7 +17,7 @@ SESSION_BUS_PID=
 
 # The graph runs at the sink's rate (44100 unless SOUND_SINK_RATE says
 # otherwise), so that the sink is what the PulseAudio server's would be.
-write_pipewire_rate() {
+WritePipewireRate() {
   local rate=${SOUND_SINK_RATE:-44100}
   mkdir -p "$SOUND_SERVER_DIR/config/pipewire/pipewire.conf.d"
   cat >"$SOUND_SERVER_DIR/config/pipewire/pipewire.conf.d/rate.conf" <<EOF
@@ -30,7 +30,7 @@ EOF
 
 # WirePlumber leaves the machine's sound cards, cameras and Bluetooth alone:
 # the session plays only to its null sink, beside any other session.
-write_wireplumber_config() {
+WriteWireplumberConfig() {
   local config="$SOUND_SERVER_DIR/config/wireplumber"
   mkdir -p "$config/main.lua.d" "$config/bluetooth.lua.d"
   cat >"$config/main.lua.d/60-no-devices.lua" <<'EOF'
@@ -41,27 +41,27 @@ EOF
   echo "bluez_monitor.enabled = false" >"$config/bluetooth.lua.d/60-no-devices.lua"
 }
 
-start_sound_server() {
+StartSoundServer() {
   SOUND_SERVER_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-pipewire.XXXXXX")
   mkdir -p "$SOUND_SERVER_DIR/runtime" "$SOUND_SERVER_DIR/state" "$SOUND_SERVER_DIR/home"
   chmod 700 "$SOUND_SERVER_DIR/runtime"
-  write_pipewire_rate
-  write_wireplumber_config
+  WritePipewireRate
+  WriteWireplumberConfig
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$SOUND_SERVER_DIR/bus" \
     </dev/null >"$SOUND_SERVER_DIR/dbus.log" 2>&1 &
   SESSION_BUS_PID=$!
-  if ! sound_server_wait_for test -S "$SOUND_SERVER_DIR/bus"; then
+  if ! SoundServerWaitFor test -S "$SOUND_SERVER_DIR/bus"; then
     echo "sound_server: the session bus did not start" >&2
     return 1
   fi
   export PULSE_SERVER="unix:$SOUND_SERVER_DIR/runtime/pulse/native"
-  restart_sound_server
+  RestartSoundServer
 }
 
 # Starts one program of the session in the background, in the session's
 # private folders and on its private bus; its pid (env execs it) is in
 # PIPEWIRE_SESSION_STARTED.
-start_in_pipewire_session() {
+StartInPipewireSession() {
   local name=$1
   env HOME="$SOUND_SERVER_DIR/home" XDG_RUNTIME_DIR="$SOUND_SERVER_DIR/runtime" \
     XDG_STATE_HOME="$SOUND_SERVER_DIR/state" XDG_CONFIG_HOME="$SOUND_SERVER_DIR/config" \
@@ -70,17 +70,17 @@ start_in_pipewire_session() {
   PIPEWIRE_SESSION_STARTED=$!
 }
 
-restart_sound_server() {
-  start_in_pipewire_session pipewire
+RestartSoundServer() {
+  StartInPipewireSession pipewire
   PIPEWIRE_PID=$PIPEWIRE_SESSION_STARTED
   # WirePlumber gives up at once where pipewire does not answer yet.
-  sound_server_wait_for env XDG_RUNTIME_DIR="$SOUND_SERVER_DIR/runtime" \
+  SoundServerWaitFor env XDG_RUNTIME_DIR="$SOUND_SERVER_DIR/runtime" \
     timeout 2 pw-cli info 0
-  start_in_pipewire_session wireplumber
+  StartInPipewireSession wireplumber
   WIREPLUMBER_PID=$PIPEWIRE_SESSION_STARTED
-  start_in_pipewire_session pipewire-pulse
+  StartInPipewireSession pipewire-pulse
   SOUND_SERVER_PID=$PIPEWIRE_SESSION_STARTED
-  if ! sound_server_wait_for pactl info || ! make_pipewire_sink; then
+  if ! SoundServerWaitFor pactl info || ! MakePipewireSink; then
     echo "sound_server: the PipeWire session did not start; its logs:" >&2
     tail -n 20 "$SOUND_SERVER_DIR"/*.log >&2 || true
     return 1
@@ -88,23 +88,23 @@ restart_sound_server() {
 }
 
 # The null sink, made the default output once WirePlumber has linked it in.
-make_pipewire_sink() {
+MakePipewireSink() {
   pactl load-module module-null-sink \
     "sink_name=$SOUND_SINK rate=${SOUND_SINK_RATE:-44100}" >/dev/null || return 1
-  sound_server_wait_for pactl set-default-sink "$SOUND_SINK" || return 1
-  sound_server_wait_for pipewire_default_sink_is_ours
+  SoundServerWaitFor pactl set-default-sink "$SOUND_SINK" || return 1
+  SoundServerWaitFor PipewireDefaultSinkIsOurs
 }
 
-pipewire_default_sink_is_ours() {
+PipewireDefaultSinkIsOurs() {
   [[ $(pactl get-default-sink) == "$SOUND_SINK" ]]
 }
 
 # Ends the session's servers at once, as a crash would; the bus lives on.
-kill_sound_server() {
+KillSoundServer() {
   local pid
-  stop_sink_recording
+  StopSinkRecording
   for pid in "$SOUND_SERVER_PID" "$WIREPLUMBER_PID" "$PIPEWIRE_PID"; do
-    sound_server_kill "$pid"
+    SoundServerKill "$pid"
   done
   SOUND_SERVER_PID= WIREPLUMBER_PID= PIPEWIRE_PID=
 }
@@ -114,21 +114,21 @@ kill_sound_server() {
 # which makes the null sink anew; pipewire and WirePlumber live on. A stopped
 # pipewire-pulse left alive would stay a client of pipewire, owning the sink
 # and whatever streams it had made in the graph every other client shares.
-replace_hung_sound_server() {
+ReplaceHungSoundServer() {
   HUNG_SOUND_SERVER_PID=$SOUND_SERVER_PID
-  end_hung_sound_server
+  EndHungSoundServer
   rm -f "$SOUND_SERVER_DIR/runtime/pulse/native"
-  start_in_pipewire_session pipewire-pulse
+  StartInPipewireSession pipewire-pulse
   SOUND_SERVER_PID=$PIPEWIRE_SESSION_STARTED
-  sound_server_wait_for pactl info && make_pipewire_sink
+  SoundServerWaitFor pactl info && MakePipewireSink
 }
 
-stop_sound_server() {
+StopSoundServer() {
   local pid
-  stop_sink_recording
-  end_hung_sound_server
+  StopSinkRecording
+  EndHungSoundServer
   for pid in "$SOUND_SERVER_PID" "$WIREPLUMBER_PID" "$PIPEWIRE_PID" "$SESSION_BUS_PID"; do
-    [[ -z $pid ]] || sound_server_end "$pid"
+    [[ -z $pid ]] || SoundServerEnd "$pid"
   done
   SOUND_SERVER_PID= WIREPLUMBER_PID= PIPEWIRE_PID= SESSION_BUS_PID=
   if [[ -n $SOUND_SERVER_DIR ]]; then
@@ -140,6 +140,6 @@ stop_sound_server() {
 
 # Waits up to 5 s until WirePlumber has saved a stream setting that matches
 # the grep pattern $1, as it does a moment after a change made in a mixer.
-wait_for_saved_stream_setting() {
-  sound_server_wait_for grep -q -- "$1" "$SOUND_SERVER_DIR/state/wireplumber/restore-stream"
+WaitForSavedStreamSetting() {
+  SoundServerWaitFor grep -q -- "$1" "$SOUND_SERVER_DIR/state/wireplumber/restore-stream"
 }

@@ -3,18 +3,18 @@
 # folder of its own, and only the processes started here are stopped.
 #
 # Source this file, then:
-#   start_sound_server               exports PULSE_SERVER for the programs under test;
-#                                    SOUND_SINK_RATE=48000 runs the sink at that rate
-#   restart_sound_server             after kill_sound_server: a new server on the same socket
-#   start_sink_recording FILE        records the sink as raw 16-bit stereo at 44100
-#   recorded_frames FILE             how many frames the recording holds so far
-#   stop_sink_recording
-#   kill_sound_server                ends the server at once, as a crash would
-#   replace_hung_sound_server        after kill -STOP "$SOUND_SERVER_PID": a fresh
-#                                    server on the same socket beside the hung one
-#   stop_sound_server                also stops a recording still running
-#   with_one_retake COMMAND...       runs COMMAND again once when it exits 3
-# Callers set `trap stop_sound_server EXIT` so that a failing test cleans up.
+#   StartSoundServer           exports PULSE_SERVER for the programs under test;
+#                              SOUND_SINK_RATE=48000 runs the sink at that rate
+#   RestartSoundServer         after KillSoundServer: a new server on the same socket
+#   StartSinkRecording FILE    records the sink as raw 16-bit stereo at 44100
+#   RecordedFrames FILE        how many frames the recording holds so far
+#   StopSinkRecording
+#   KillSoundServer            ends the server at once, as a crash would
+#   ReplaceHungSoundServer     after kill -STOP "$SOUND_SERVER_PID": a fresh
+#                              server on the same socket beside the hung one
+#   StopSoundServer            also stops a recording still running
+#   WithOneRetake COMMAND...   runs COMMAND again once when it exits 3
+# Callers set `trap StopSoundServer EXIT` so that a failing test cleans up.
 # With SOUND_SERVER_KIND=pipewire set before sourcing, the server is a private
 # PipeWire session instead (pipewire_session.sh), under the same functions.
 #
@@ -30,7 +30,7 @@ HUNG_SOUND_SERVER_PID=
 SINK_RECORDING_CHANNELS=2
 
 # Waits up to five seconds for a command to succeed.
-sound_server_wait_for() {
+SoundServerWaitFor() {
   local tries
   for ((tries = 0; tries < 50; tries++)); do
     if "$@" >/dev/null 2>&1; then return 0; fi
@@ -39,15 +39,15 @@ sound_server_wait_for() {
   return 1
 }
 
-start_sound_server() {
+StartSoundServer() {
   SOUND_SERVER_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-sound.XXXXXX")
   mkdir -p "$SOUND_SERVER_DIR/runtime/pulse" "$SOUND_SERVER_DIR/home"
   chmod 700 "$SOUND_SERVER_DIR/runtime"
   export PULSE_SERVER="unix:$SOUND_SERVER_DIR/native"
-  restart_sound_server
+  RestartSoundServer
 }
 
-restart_sound_server() {
+RestartSoundServer() {
   local sink_options="sink_name=$SOUND_SINK${SOUND_SINK_RATE:+ rate=$SOUND_SINK_RATE}"
   # As root PulseAudio warns that it is meant for a user session; a server of
   # its own with anonymous access on a private socket is what a test wants.
@@ -61,32 +61,32 @@ restart_sound_server() {
     --load="module-native-protocol-unix auth-anonymous=1 socket=$SOUND_SERVER_DIR/native" \
     --log-target="file:$SOUND_SERVER_DIR/pulseaudio.log" </dev/null >/dev/null 2>&1 &
   SOUND_SERVER_PID=$!
-  if ! sound_server_wait_for pactl info; then
+  if ! SoundServerWaitFor pactl info; then
     echo "sound_server: PulseAudio did not start; its log:" >&2
     cat "$SOUND_SERVER_DIR/pulseaudio.log" >&2 || true
     return 1
   fi
 }
 
-start_sink_recording() {
+StartSinkRecording() {
   local file=$1
   : >"$file"
   parec -d "$SOUND_SINK.monitor" --format=s16le --rate=44100 \
     --channels="$SINK_RECORDING_CHANNELS" --latency-msec=20 >"$file" 2>/dev/null &
   SINK_RECORDER_PID=$!
   # The monitor delivers silence as soon as the recording runs.
-  if ! sound_server_wait_for test -s "$file"; then
+  if ! SoundServerWaitFor test -s "$file"; then
     echo "sound_server: parec recorded nothing" >&2
     return 1
   fi
 }
 
-recorded_frames() {
+RecordedFrames() {
   echo $(($(stat -c %s "$1") / (2 * SINK_RECORDING_CHANNELS)))
 }
 
 # Ends one process started here, politely first.
-sound_server_end() {
+SoundServerEnd() {
   local pid=$1 tries
   kill "$pid" 2>/dev/null || return 0
   for ((tries = 0; tries < 30; tries++)); do
@@ -97,45 +97,45 @@ sound_server_end() {
   wait "$pid" 2>/dev/null || true
 }
 
-stop_sink_recording() {
+StopSinkRecording() {
   if [[ -n $SINK_RECORDER_PID ]]; then
-    sound_server_end "$SINK_RECORDER_PID"
+    SoundServerEnd "$SINK_RECORDER_PID"
     SINK_RECORDER_PID=
   fi
 }
 
 # Ends process $1 (if any) at once, stopped or not, as a crash would.
-sound_server_kill() {
+SoundServerKill() {
   [[ -n $1 ]] || return 0
   kill -KILL "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
 
-kill_sound_server() {
-  stop_sink_recording
-  sound_server_kill "$SOUND_SERVER_PID"
+KillSoundServer() {
+  StopSinkRecording
+  SoundServerKill "$SOUND_SERVER_PID"
   SOUND_SERVER_PID=
 }
 
 # After kill -STOP "$SOUND_SERVER_PID": leaves the hung server as it is, with
 # whatever connections it holds, and starts a fresh one on the same socket, as
 # a user who starts the sound server again does.
-replace_hung_sound_server() {
+ReplaceHungSoundServer() {
   HUNG_SOUND_SERVER_PID=$SOUND_SERVER_PID
   rm -f "$SOUND_SERVER_DIR/native"
-  restart_sound_server
+  RestartSoundServer
 }
 
-end_hung_sound_server() {
-  sound_server_kill "$HUNG_SOUND_SERVER_PID"
+EndHungSoundServer() {
+  SoundServerKill "$HUNG_SOUND_SERVER_PID"
   HUNG_SOUND_SERVER_PID=
 }
 
-stop_sound_server() {
-  stop_sink_recording
-  end_hung_sound_server
+StopSoundServer() {
+  StopSinkRecording
+  EndHungSoundServer
   if [[ -n $SOUND_SERVER_PID ]]; then
-    sound_server_end "$SOUND_SERVER_PID"
+    SoundServerEnd "$SOUND_SERVER_PID"
     SOUND_SERVER_PID=
   fi
   if [[ -n $SOUND_SERVER_DIR ]]; then
@@ -151,7 +151,7 @@ stop_sound_server() {
 # resamples, leaves a run of near-silence). Such a recording
 # says nothing of the program, so COMMAND, which records and checks, runs once
 # more; a fault that is really there fails the second take too.
-with_one_retake() {
+WithOneRetake() {
   local code=0
   "$@" || code=$?
   if ((code == 3)); then
