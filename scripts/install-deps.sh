@@ -32,6 +32,8 @@ test_packages=(
   python3 python3-pil
   # end-to-end tests: a display, a sound server, input and recording
   xvfb xauth x11-utils libx11-dev xdotool pulseaudio faketime sox
+  # a render killed at the moment it renames its file
+  strace
   # a PipeWire desktop's sound on a private session bus, as GNOME runs it
   pipewire pipewire-bin pipewire-pulse wireplumber dbus-daemon
   # desktop services on private buses: dbus-daemon and dbus-send, gdbus,

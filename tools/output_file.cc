@@ -1,5 +1,6 @@
 #include "tools/output_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <variant>
 
 namespace lullbrook {
@@ -111,13 +113,56 @@ int CopyExtendedAttributes(const std::string& from, int descriptor) {
   return 0;
 }
 
+// A file at a temporary name is called ".lullbrook-render-PID-" and random
+// letters, PID being the render's process id: a render killed (SIGKILL, which
+// cannot be held back) while its file has such a name leaves it, and a later
+// render into the same folder, seeing that no process PID runs any more,
+// removes it.
+constexpr std::string_view kTemporaryPrefix = ".lullbrook-render-";
+
+std::string TemporaryStem(const std::string& folder) {
+  return folder + std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-";
+}
+
 // A name in `folder` no file is likely to have.
 std::string TemporaryName(const std::string& folder) {
   constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device random;
-  std::string name = folder + ".lullbrook-render-";
+  std::string name = TemporaryStem(folder);
   for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
   return name;
+}
+
+// The process id in a name made by TemporaryStem, or 0 for any other name.
+pid_t RenderOfTemporaryName(std::string_view name) {
+  if (!name.starts_with(kTemporaryPrefix)) return 0;
+  name.remove_prefix(kTemporaryPrefix.size());
+  const size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9 || dash + 1 == name.size()) return 0;
+  pid_t render = 0;
+  for (const char digit : name.substr(0, dash)) {
+    if (digit < '0' || digit > '9') return 0;
+    render = render * 10 + (digit - '0');
+  }
+  return render;
+}
+
+// Removes the files that renders killed at a temporary name left in `folder`:
+// regular files of this user whose render no longer runs. Whatever cannot be
+// read or removed stays; the render goes on regardless.
+void RemoveLeftTemporaryFiles(const std::string& folder) {
+  DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    const pid_t render = RenderOfTemporaryName(entry->d_name);
+    if (render <= 0 || kill(render, 0) == 0 || errno != ESRCH) continue;
+    struct stat status;
+    if (fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode) && status.st_uid == geteuid()) {
+      unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+  }
+  closedir(listing);
 }
 
 // A new file for the sound, given its name only once it is complete.
@@ -137,7 +182,7 @@ class NewFile {
     deferred_.emplace();
     // Created new (O_EXCL) under a random name: nothing already there is
     // followed or reused.
-    temporary_ = folder + ".lullbrook-render-XXXXXX";
+    temporary_ = TemporaryStem(folder) + "XXXXXX";
     descriptor_ = mkostemp(temporary_.data(), O_CLOEXEC);
     if (descriptor_ < 0) temporary_.clear();
     error_ = descriptor_ < 0 ? errno : 0;
@@ -222,6 +267,7 @@ bool RenameCannotWork(int error) {
 // attributes.
 int WriteNewFile(const std::string& target, std::span<const uint8_t> bytes,
                  const struct stat* replaced) {
+  RemoveLeftTemporaryFiles(FolderOf(target));
   NewFile file(FolderOf(target));
   if (file.error() != 0) return file.error();
   int error = ReserveSpace(file.descriptor(), bytes.size());

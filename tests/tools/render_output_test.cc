@@ -41,20 +41,26 @@ using test_support::ToolRun;
 
 constexpr char kOldContent[] = "what was there before";
 
-// Starts the tool without waiting for it; its output goes nowhere.
-pid_t StartTool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), kRenderTool);
+// Starts the command, found on the PATH, without waiting for it; its output
+// goes nowhere. -1 when it could not be started.
+pid_t StartCommand(std::vector<std::string> command) {
   std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
+  for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t child = -1;
-  posix_spawn(&child, kRenderTool, &actions, nullptr, argv.data(), environ);
+  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) child = -1;
   posix_spawn_file_actions_destroy(&actions);
   return child;
+}
+
+// Starts the tool without waiting for it; its output goes nowhere.
+pid_t StartTool(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), kRenderTool);
+  return StartCommand(std::move(arguments));
 }
 
 int WaitFor(pid_t child) {
@@ -178,6 +184,28 @@ TEST_F(RenderOutputTest, ARenderEndedBySignalWhileWritingLeavesNothing) {
       fs::remove(target_);
     }
   }
+}
+
+// SIGKILL cannot be held back: a render killed as it renames its complete
+// file over the old one leaves that file at its temporary name, and the next
+// render into the folder removes it.
+TEST_F(RenderOutputTest, AFileLeftByARenderKilledAtItsRenameIsRemovedByTheNextRender) {
+  PlantOldFile(target_);
+  // strace kills the render as it enters the rename: its file has a name then.
+  const pid_t killed = StartCommand({"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                     "inject=rename,renameat,renameat2:signal=KILL", kRenderTool,
+                                     "-o", target_.string(), "Generate Brown Noise"});
+  if (killed < 0) GTEST_SKIP() << "strace could not be started";
+  WaitFor(killed);
+  const std::set<std::string> left = NamesIn(folder_);
+  if (left.size() == 1) GTEST_SKIP() << "strace could not stop the render at its rename";
+  ASSERT_EQ(left.size(), 2u) << "the old file and the one at a temporary name";
+  EXPECT_EQ(Slurp(target_), kOldContent) << "the killed render replaced the file";
+
+  const ToolRun next = RunTool({"-o", target_.string(), "Generate 440Hz Sine Wave"});
+  ASSERT_EQ(next.exit_code, 0) << next.error;
+  EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"out.wav"}) << "the left file is still there";
+  EXPECT_TRUE(WholeImage(Slurp(target_)));
 }
 
 // Sets the extended attribute `name` of `path` to `value`; false where the
