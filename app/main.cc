@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,12 +8,18 @@
 #include "app/command_line.h"
 #include "app/numbering.h"
 #include "app/program.h"
+#include "desktop/bus_probe.h"
 #include "platform/end_signals.h"
 #include "synth/block_memory.h"
+#include "ui/qt/accessibility_bridge.h"
 #include "ui/qt/display_loss.h"
 #include "ui/toolkit.h"
 
 namespace {
+
+// A session bus answers a greeting within a few milliseconds; one that has
+// not answered by then is taken as hung.
+constexpr std::chrono::milliseconds kSessionBusAnswer{1000};
 
 // Qt treats a display it cannot reach as fatal. For this program that is a
 // main window that cannot be opened: it ends at once, with code 0 like every
@@ -27,10 +34,20 @@ void EndQuietlyWithoutADisplay(QtMsgType type, const QMessageLogContext&, const 
 int main(int argc, char** argv) {
   lullbrook::ReturnLargeBlocksWhenFreed();
   if (lullbrook::AnswerHelpOrVersion(argc, argv)) return 0;
+  // Asked before anything of Qt touches the session bus.
+  const bool session_bus_hangs =
+      lullbrook::BusHangs(lullbrook::BusKind::kSession, kSessionBusAnswer);
   const QtMessageHandler usual = qInstallMessageHandler(EndQuietlyWithoutADisplay);
   // QApplication takes Qt's own options (-platform, -style, ...) out of argv.
   QApplication application(argc, argv);
   qInstallMessageHandler(usual);
+  if (session_bus_hangs) {
+    std::fputs(
+        "lullbrook: the session bus does not answer; starting without the accessibility bridge, "
+        "so screen readers cannot reach the windows this time\n",
+        stderr);
+    lullbrook::LeaveOutAccessibilityBridge();
+  }
   std::vector<std::string> arguments;
   for (const QString& argument : QCoreApplication::arguments())
     arguments.push_back(argument.toStdString());

@@ -1,14 +1,22 @@
 #include "desktop/bus_probe.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QObject>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace lullbrook {
@@ -18,42 +26,106 @@ constexpr int kAnswerTimeoutMs = 2000;
 
 // Where a bus listens: a socket path, or a name in the abstract namespace.
 struct SocketOfBus {
-  QString name;
+  std::string name;
   bool abstract = false;
 };
 
+std::string EnvironmentVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
 // The bus's address as the D-Bus library finds it: the environment's, else
 // the usual place of each bus.
-QString AddressOf(BusKind bus) {
+std::string AddressOf(BusKind bus) {
   if (bus == BusKind::kSystem) {
-    const QString given = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
-    return given.isEmpty() ? QStringLiteral("unix:path=/var/run/dbus/system_bus_socket") : given;
+    const std::string given = EnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
+    return given.empty() ? "unix:path=/var/run/dbus/system_bus_socket" : given;
   }
-  const QString given = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-  if (!given.isEmpty()) return given;
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  return runtime.isEmpty() ? QString() : QStringLiteral("unix:path=") + runtime + "/bus";
+  const std::string given = EnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+  if (!given.empty()) return given;
+  const std::string runtime = EnvironmentVariable("XDG_RUNTIME_DIR");
+  return runtime.empty() ? std::string() : "unix:path=" + runtime + "/bus";
 }
 
 // The socket of the first address in the list, when it is a Unix socket;
 // nothing for any other transport.
-std::optional<SocketOfBus> SocketOf(const QString& address) {
-  const QString first = address.section(QLatin1Char(';'), 0, 0);
-  if (!first.startsWith(QLatin1String("unix:"))) return std::nullopt;
-  for (const QString& pair : first.mid(5).split(QLatin1Char(','))) {
-    const QString key = pair.section(QLatin1Char('='), 0, 0);
-    const QString value = pair.section(QLatin1Char('='), 1);
-    if (key == QLatin1String("path")) return SocketOfBus{value, false};
-    if (key == QLatin1String("abstract")) return SocketOfBus{value, true};
+std::optional<SocketOfBus> SocketOf(const std::string& address) {
+  const std::string first = address.substr(0, address.find(';'));
+  if (!first.starts_with("unix:")) return std::nullopt;
+  size_t at = 5;
+  while (at <= first.size()) {
+    const size_t comma = std::min(first.find(',', at), first.size());
+    const std::string pair = first.substr(at, comma - at);
+    const size_t equals = pair.find('=');
+    const std::string key = pair.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
+    if (key == "path") return SocketOfBus{value, false};
+    if (key == "abstract") return SocketOfBus{value, true};
+    at = comma + 1;
   }
   return std::nullopt;
 }
 
 // The start of D-Bus's handshake: a nul byte, then the request to be known by
 // this process's user id, written in hexadecimal ASCII.
-QByteArray Greeting() {
-  const QByteArray uid = QByteArray::number(static_cast<qulonglong>(getuid()));
-  return QByteArray(1, '\0') + "AUTH EXTERNAL " + uid.toHex() + "\r\n";
+std::string Greeting() {
+  std::string hex;
+  for (const char digit : std::to_string(getuid())) {
+    constexpr char kHex[] = "0123456789abcdef";
+    hex += kHex[static_cast<unsigned char>(digit) >> 4];
+    hex += kHex[static_cast<unsigned char>(digit) & 0xf];
+  }
+  return std::string(1, '\0') + "AUTH EXTERNAL " + hex + "\r\n";
+}
+
+// A Unix socket's address; false when the name does not fit.
+bool AddressOfSocket(const SocketOfBus& bus, sockaddr_un* address, socklen_t* length) {
+  *address = {};
+  address->sun_family = AF_UNIX;
+  const size_t offset = bus.abstract ? 1 : 0;  // the abstract namespace starts with a nul
+  if (bus.name.size() + offset >= sizeof address->sun_path) return false;
+  std::memcpy(address->sun_path + offset, bus.name.data(), bus.name.size());
+  *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + bus.name.size() +
+                                   (bus.abstract ? 0 : 1));
+  return true;
+}
+
+// Waits until `socket` is ready for `events`, until `deadline` at the latest.
+bool WaitForSocket(int socket, short events, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd waiting{socket, events, 0};
+    const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
+  }
+}
+
+// Greets the bus at `bus` and waits for its first line; whether it came
+// before the deadline. A bus that refuses the connection counts as answering:
+// it holds nobody.
+bool GreetingAnswered(const SocketOfBus& bus, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  sockaddr_un address;
+  socklen_t length;
+  if (!AddressOfSocket(bus, &address, &length)) return true;
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (socket < 0) return true;
+  const bool connected = connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+  bool answered = !connected && errno != EINPROGRESS && errno != EAGAIN;  // refused
+  if (connected || (!answered && WaitForSocket(socket, POLLOUT, deadline))) {
+    const std::string greeting = Greeting();
+    char reply;
+    // A connection that failed after all holds nobody either.
+    answered = send(socket, greeting.data(), greeting.size(), MSG_NOSIGNAL) !=
+                   static_cast<ssize_t>(greeting.size()) ||
+               (WaitForSocket(socket, POLLIN, deadline) && recv(socket, &reply, 1, 0) >= 0);
+  }
+  close(socket);
+  return answered;
 }
 
 // One greeting on its own socket; answers once, then goes.
@@ -62,14 +134,15 @@ class Greeter : public QObject {
   Greeter(const SocketOfBus& bus, QObject* context, std::function<void(bool)> answered)
       : QObject(context), answered_(std::move(answered)) {
     if (bus.abstract) socket_.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    connect(&socket_, &QLocalSocket::connected, this, [this] { socket_.write(Greeting()); });
+    connect(&socket_, &QLocalSocket::connected, this,
+            [this] { socket_.write(QByteArray::fromStdString(Greeting())); });
     // Any line back ("OK ...", "REJECTED ...") is an answer.
     connect(&socket_, &QLocalSocket::readyRead, this, [this] { Answer(socket_.canReadLine()); });
     connect(&socket_, &QLocalSocket::errorOccurred, this, [this] { Answer(false, true); });
     connect(&timeout_, &QTimer::timeout, this, [this] { Answer(false, true); });
     timeout_.setSingleShot(true);
     timeout_.start(kAnswerTimeoutMs);
-    socket_.connectToServer(bus.name);
+    socket_.connectToServer(QString::fromStdString(bus.name));
   }
 
  private:
@@ -90,8 +163,8 @@ class Greeter : public QObject {
 }  // namespace
 
 void ProbeBus(BusKind bus, QObject* context, std::function<void(bool answered)> answered) {
-  const QString address = AddressOf(bus);
-  if (address.isEmpty()) {
+  const std::string address = AddressOf(bus);
+  if (address.empty()) {
     QTimer::singleShot(0, context, [answered] { answered(false); });
     return;
   }
@@ -101,6 +174,11 @@ void ProbeBus(BusKind bus, QObject* context, std::function<void(bool answered)> 
     return;
   }
   new Greeter(*socket, context, std::move(answered));  // owned by `context` until it answers
+}
+
+bool BusHangs(BusKind bus, std::chrono::milliseconds timeout) {
+  const std::optional<SocketOfBus> socket = SocketOf(AddressOf(bus));
+  return socket && !GreetingAnswered(*socket, timeout);
 }
 
 }  // namespace lullbrook

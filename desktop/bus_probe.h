@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 class QObject;
@@ -20,5 +21,12 @@ enum class BusKind { kSession, kSystem };
 // named by an address that cannot be greeted this way (not a Unix socket) is
 // taken as answering, and left to Qt.
 void ProbeBus(BusKind bus, QObject* context, std::function<void(bool answered)> answered);
+
+// Whether the bus takes connections but does not answer the same greeting
+// within `timeout`, as a stopped or hung bus does: whoever waits on it would
+// be held. Waits for the answer itself, so that it can run before anything
+// of Qt does. A bus that is not named, cannot be reached or is not a Unix
+// socket holds nobody.
+bool BusHangs(BusKind bus, std::chrono::milliseconds timeout);
 
 }  // namespace lullbrook

@@ -3,9 +3,13 @@
 # desktop portal on the session bus. PLAY asks for a block on sleep that
 # nobody grants; the window must go on as if nothing were asked: the tone
 # sounds, the media player answers at once, the clock moves, STOP works.
-# Usage: hung_bus_e2e.sh LULLBROOK EXPECT_SOUND REQUEST_CLOSE GRAB_SCREEN
+# Given "session", the session bus is the one stopped (SIGSTOP) before the
+# program starts: the program says it starts without the accessibility
+# bridge, which would wait on that bus, and the clock moves, PLAY sounds and
+# STOP works all the same.
+# Usage: hung_bus_e2e.sh LULLBROOK EXPECT_SOUND REQUEST_CLOSE GRAB_SCREEN [session]
 set -euo pipefail
-lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4
+lullbrook=$1 expect_sound=$2 request_close=$3 grab_screen=$4 hung=${5:-system}
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/../support/buses.sh"
@@ -26,9 +30,27 @@ ExpectStatusAtOnce() {
 }
 
 StartBuses
-MuteSystemBus
 StartDisplay
 StartSoundServer
+
+if [[ $hung == session ]]; then
+  HangSessionBus
+  said="$buses_dir/said.txt"
+  StartMainWindow "$lullbrook" 2>"$said"
+  grep -q "starting without the accessibility bridge" "$said" ||
+    Fail "the program did not say it starts without the accessibility bridge"
+  echo "With the session bus stopped: the clock moves, PLAY sounds, STOP silences"
+  ExpectClockMoves "$window" "$grab_screen"
+  PlayRowOneAt440Hz "$window"
+  Hear "$expect_sound" tone 440
+  ClickControl "$window" stop 1
+  Hear "$expect_sound" silence
+  "$request_close" "$window"
+  ExpectProgramEndsWithCodeZero
+  exit 0
+fi
+
+MuteSystemBus
 StartMainWindow "$lullbrook"
 
 echo "PLAY on row 1 with the system bus hung: the tone, and the window answers"

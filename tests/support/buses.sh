@@ -14,6 +14,8 @@
 #                        $buses_dir/portal.log
 #   MuteSystemBus        points DBUS_SYSTEM_BUS_ADDRESS at a socket that takes
 #                        connections and never answers, as a hung bus does
+#   HangSessionBus       stops the session bus (SIGSTOP): it takes connections
+#                        and answers nothing until StopBuses
 #   WaitUntilPrints TEXT COMMAND...
 #                        waits up to 10 s until COMMAND prints TEXT
 #   WaitForSleepBlocks TEXT
@@ -21,6 +23,7 @@
 
 buses_dir=""
 buses_pids=()
+session_bus_pid=""
 
 # Writes the configuration of a bus of type $1 listening in $2.
 WriteBusConfig() {
@@ -79,6 +82,7 @@ WaitForBusName() {
 StartBuses() {
   buses_dir=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-buses.XXXXXX")
   StartOneBus session DBUS_SESSION_BUS_ADDRESS || return 1
+  session_bus_pid=${buses_pids[-1]}
   StartOneBus system DBUS_SYSTEM_BUS_ADDRESS || return 1
   export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
   # Debian's python3, where python3-dbusmock is installed.
@@ -121,6 +125,8 @@ while True:
   export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$buses_dir/mute.socket"
 }
 
+HangSessionBus() { kill -STOP "$session_bus_pid"; }
+
 ListSleepBlocks() {
   gdbus call --system --dest org.freedesktop.login1 --object-path /org/freedesktop/login1 \
     --method org.freedesktop.login1.Manager.ListInhibitors |
@@ -147,6 +153,7 @@ WaitForSleepBlocks() { WaitUntilPrints "$1" ListSleepBlocks; }
 StopBuses() {
   local pid
   for pid in "${buses_pids[@]}"; do
+    kill -CONT "$pid" 2>/dev/null || true  # a stopped bus ends only once it runs again
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
