@@ -10,12 +10,20 @@
 #include "app/program.h"
 #include "desktop/bus_probe.h"
 #include "platform/end_signals.h"
+#include "platform/room.h"
 #include "synth/block_memory.h"
 #include "ui/qt/accessibility_bridge.h"
 #include "ui/qt/display_loss.h"
 #include "ui/toolkit.h"
 
 namespace {
+
+// What the program needs of the machine beyond what is mapped as it starts:
+// it runs in about 220 MB of address space (with five rows playing 270 MB),
+// of which about 90 MB are mapped when main begins, and with up to 11 threads
+// beside its own while OpenAL Soft looks for its outputs.
+constexpr size_t kStartUpAddressSpace = size_t{128} << 20;
+constexpr int kStartUpThreads = 11;
 
 // A session bus answers a greeting within a few milliseconds; one that has
 // not answered by then is taken as hung.
@@ -33,6 +41,17 @@ void EndQuietlyWithoutADisplay(QtMsgType type, const QMessageLogContext&, const 
 
 int main(int argc, char** argv) {
   lullbrook::ReturnLargeBlocksWhenFreed();
+  lullbrook::KeepOneHeap();
+  // Without room to start, Qt and the sound libraries fail deep inside, where
+  // they may crash or wait for good: better to say so and end.
+  if (!lullbrook::AddressSpaceLeftFor(kStartUpAddressSpace)) {
+    std::fputs("lullbrook: not enough memory to start\n", stderr);
+    return 1;
+  }
+  if (!lullbrook::ThreadsCanStart(kStartUpThreads)) {
+    std::fputs("lullbrook: cannot start a thread\n", stderr);
+    return 1;
+  }
   if (lullbrook::AnswerHelpOrVersion(argc, argv)) return 0;
   // Asked before anything of Qt touches the session bus.
   const bool session_bus_hangs =

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/background_work.h"
+#include "platform/room.h"
 
 namespace lullbrook {
 namespace {
@@ -18,6 +19,13 @@ namespace {
 // reaching a listener. Opening one of them would hide a missing sound system,
 // and the wave-file writer would overwrite a file.
 constexpr std::array<std::string_view, 2> kSilentOutputs = {"No Output", "Wave File Writer"};
+
+// OpenAL Soft 1.19's alcCreateContext does not check every allocation it
+// makes, and writes through one that failed: under an address-space limit
+// (ulimit -v) the program would die there. So a context is made only while at
+// least this much address space is free, four times what one takes (about
+// 7.6 MB for its 256 voices), for what other threads take meanwhile.
+constexpr size_t kContextAddressSpace = size_t{32} << 20;
 
 bool IsSilentOutput(std::string_view name) {
   return std::find(kSilentOutputs.begin(), kSilentOutputs.end(), name) != kSilentOutputs.end();
@@ -152,6 +160,7 @@ std::unique_ptr<MixerDevice> MixerDevice::WithContext(std::unique_ptr<MixerDevic
   AppendLimiterOff(mixer->device_, attributes);
   AppendNoEffectSends(mixer->device_, attributes);
   attributes.push_back(0);
+  if (!AddressSpaceLeftFor(kContextAddressSpace)) return nullptr;
   mixer->context_ = alcCreateContext(mixer->device_, attributes.data());
   if (mixer->context_ == nullptr || alcSetThreadContext(mixer->context_) != ALC_TRUE) {
     return nullptr;

@@ -18,14 +18,22 @@ constexpr std::array kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 // Where the handler writes; -1 when no EndSignals is alive.
 volatile sig_atomic_t signal_pipe = -1;
 std::array<struct sigaction, kEndSignals.size()> before{};
+struct sigaction alarm_before {};
 
-// Only async-signal-safe calls here: one write, with errno kept as it was.
+// Only async-signal-safe calls here: one write and the alarm that bounds the
+// end, with errno kept as it was.
 extern "C" void NoteSignal(int) {
   const int saved = errno;
   const char byte = 1;
   if (signal_pipe >= 0) (void)!write(signal_pipe, &byte, 1);
+  // The bound runs from the first signal: a later one leaves it as it was.
+  const unsigned left = alarm(EndSignals::kEndBoundSeconds);
+  if (left != 0) alarm(left);
   errno = saved;
 }
+
+// The end took longer than its bound.
+extern "C" void EndNow(int) { _exit(0); }
 
 bool WasIgnored(const struct sigaction& action) {
   return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
@@ -52,11 +60,15 @@ EndSignals::EndSignals(std::function<void()> on_signal) : on_signal_(std::move(o
     sigaction(kEndSignals[i], nullptr, &before[i]);
     if (!WasIgnored(before[i])) sigaction(kEndSignals[i], &action, nullptr);
   }
+  action.sa_handler = EndNow;
+  sigaction(SIGALRM, &action, &alarm_before);
 }
 
 EndSignals::~EndSignals() {
   if (pipe_[0] < 0) return;
   for (size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &before[i], nullptr);
+  alarm(0);  // ended within the bound
+  sigaction(SIGALRM, &alarm_before, nullptr);
   signal_pipe = -1;
   watcher_.reset();
   close(pipe_[0]);

@@ -11,8 +11,15 @@ namespace lullbrook {
 // end the way it does on a close request. A signal the program was started
 // with ignored (nohup, a background job) stays ignored. One at a time; needs the
 // toolkit's event loop (a QCoreApplication on Linux).
+//
+// Should the program not have ended within kEndBoundSeconds of the first such
+// signal (its thread held where the event loop cannot come round, as in a
+// sound library waiting for a thread that could not be started), it ends
+// there and then with code 0; the sound server drops its streams with it.
 class EndSignals {
  public:
+  static constexpr unsigned kEndBoundSeconds = 3;
+
   explicit EndSignals(std::function<void()> on_signal);
   // Gives the signals back their dispositions from before.
   ~EndSignals();

@@ -38,10 +38,14 @@ void ReturnLargeBlocksWhenFreed() {
   constexpr int kLargeBlockBytes = 1 << 20;
   mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
 }
+
+void KeepOneHeap() { mallopt(M_ARENA_MAX, 1); }
 #else
 std::pmr::memory_resource* LargeBlockMemory() { return std::pmr::new_delete_resource(); }
 
 void ReturnLargeBlocksWhenFreed() {}
+
+void KeepOneHeap() {}
 #endif
 
 }  // namespace lullbrook

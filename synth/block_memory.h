@@ -20,4 +20,12 @@ std::pmr::memory_resource* LargeBlockMemory();
 // every benchmark that measures what the program does.
 void ReturnLargeBlocksWhenFreed();
 
+// glibc gives each thread that allocates a heap of its own, and reserves 64 MB
+// of address space for each: with Qt's, libpulse's and OpenAL Soft's threads
+// the program took over 600 MB of address space for about 60 MB it uses, and
+// under an address-space limit (ulimit -v) failed for want of it. The
+// program's threads allocate little, so they share one heap: about 220 MB of
+// address space. Called once, before any thread starts.
+void KeepOneHeap();
+
 }  // namespace lullbrook

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QTest>
+#include <chrono>
 #include <csignal>
 #include <ostream>
+#include <thread>
 
 namespace lullbrook {
 namespace {
@@ -53,6 +58,37 @@ TEST_P(EndSignalsTest, SignalBecomesOneCallFromTheEventLoop) {
   struct sigaction after {};
   sigaction(signal, nullptr, &after);
   EXPECT_EQ(after.sa_handler, SIG_DFL);
+}
+
+// A program whose thread is held where the event loop cannot come round (a
+// sound library waiting for a thread that could not start) still ends, with
+// code 0, once the bound has passed since the signal.
+TEST_P(EndSignalsTest, AProgramHeldPastTheBoundEndsWithCodeZero) {
+  const int signal = GetParam().number;
+  const auto sent = std::chrono::steady_clock::now();
+  const pid_t held = fork();
+  if (held == 0) {
+    std::signal(signal, SIG_DFL);
+    const EndSignals end([] {});
+    std::raise(signal);
+    for (;;) pause();  // never back to the event loop
+  }
+  ASSERT_GT(held, 0);
+  int status = 0;
+  while (waitpid(held, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() - sent > std::chrono::seconds(30)) {
+      kill(held, SIGKILL);
+      waitpid(held, &status, 0);
+      FAIL() << "the held program did not end within 30 s of the signal";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ", code "
+      << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_GE(std::chrono::steady_clock::now() - sent,
+            std::chrono::seconds(EndSignals::kEndBoundSeconds - 1))
+      << "it ended before the event loop had its chance";
 }
 
 // nohup and background jobs start a program with these ignored; so they stay.
