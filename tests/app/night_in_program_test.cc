@@ -196,7 +196,20 @@ TEST_F(NightInProgramTest, TheTimerStopsTheRowsAndLeavesTheAlarmAlone) {
   EXPECT_EQ(SleepTimerSign(), "");
   EXPECT_EQ(toolkit_.ControlText(kAlarmButton), "Disable Alarm");
   EXPECT_EQ(keep_awake_->Reason(), "Alarm set for 06:30");
-  EXPECT_EQ(media_keys_->Player().status, PlaybackStatus::kStopped);
+  EXPECT_EQ(media_keys_->Player(), PlayerState{}) << "nothing is left for Play to bring back";
+}
+
+// The player's title says when the sleep timer stops the sounds, as long as
+// the timer runs.
+TEST_F(NightInProgramTest, ThePlayersTitleSaysWhenTheSleepTimerStopsTheSounds) {
+  Press(PlayButton(1));
+  ChooseOnTheClock("Stop sounds in 30 minutes");
+  EXPECT_EQ(media_keys_->Player().title, "440 Hz \u2014 stops at 22:30");
+  media_keys_->Pause();
+  EXPECT_EQ(media_keys_->Player().title, "440 Hz \u2014 stops at 22:30");
+  media_keys_->Play();
+  ChooseOnTheClock("Cancel sleep timer");
+  EXPECT_EQ(media_keys_->Player().title, "440 Hz");
 }
 
 TEST_F(NightInProgramTest, KeepsAwakeWhileARowPlaysOrTheAlarmIsOn) {
@@ -268,6 +281,31 @@ TEST_F(NightInProgramTest, PauseRemembersThePlayingRowsAndPlayPlaysThemAgain) {
   EXPECT_EQ(media_keys_->Player(), PlayerState{});
   media_keys_->Play();
   EXPECT_FALSE(program_.rows()->RowPlaying(1));
+}
+
+// Stop silences the playing rows as Pause does, and the player shows Stopped
+// with what it played; Play brings those rows back, as a player's Play after
+// Stop starts its track again. Stop after Pause keeps the same rows.
+TEST_F(NightInProgramTest, StopShowsStoppedAndPlayBringsTheRowsBack) {
+  Press(PlayButton(2));
+  const PlayerState stopped{.status = PlaybackStatus::kStopped, .title = "46 Hz", .can_play = true};
+  const struct {
+    const char* name;
+    void (MediaKeys::*before_stop)();
+  } ways[] = {{"from Playing", nullptr}, {"from Paused", &MediaKeys::Pause}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    if (way.before_stop != nullptr) (media_keys_->*way.before_stop)();
+    media_keys_->Stop();
+    EXPECT_FALSE(program_.rows()->RowPlaying(2));
+    EXPECT_FALSE(program_.audio()->IsSlotLoaded(SlotOfRow(2)));
+    EXPECT_EQ(media_keys_->Player(), stopped);
+    EXPECT_EQ(keep_awake_->Reason(), "");
+    media_keys_->Play();
+    EXPECT_TRUE(program_.rows()->RowPlaying(2));
+    EXPECT_TRUE(program_.audio()->IsSlotPlaying(SlotOfRow(2)));
+    EXPECT_EQ(media_keys_->Player().status, PlaybackStatus::kPlaying);
+  }
 }
 
 }  // namespace
