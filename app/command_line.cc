@@ -11,8 +11,8 @@ constexpr char kHelp[] =
     "Lullbrook Compact: ambient sounds generated the moment they are asked for,\n"
     "up to five at once in seamless loops, with a clock and a one-shot alarm.\n"
     "\n"
-    "  -h, --help     display this help and exit\n"
-    "  -v, --version  output version information and exit\n"
+    "  -h, --help         display this help and exit\n"
+    "  -V, -v, --version  output version information and exit\n"
     "\n"
     "Qt's own options work as in any Qt program, for example -platform NAME and\n"
     "-style NAME. Anything else is ignored with a warning, and the window opens.\n"
@@ -38,7 +38,8 @@ bool AnswerHelpOrVersion(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const QCommandLineOption help({"h", "help"}, "");
-  const QCommandLineOption version({"v", "version"}, "");
+  // -V as in the render tool; -v as this program has always taken it.
+  const QCommandLineOption version({"V", "v", "version"}, "");
   QCommandLineParser parser;
   // Qt's options are single-dash words (-platform, -stylesheet), so a single
   // dash starts a whole word here too, never a run of one-letter options.

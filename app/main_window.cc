@@ -134,9 +134,13 @@ void CreateHelpAndAlarmButtons(Toolkit& toolkit) {
 }
 
 // Spoken by the time it shows, so a screen reader hears the clock itself.
+// The sleep timer's sign takes the free band right of the clock, under RATE
+// and VOLUME.
 void CreateClockText(Toolkit& toolkit, std::string_view clock_text) {
   toolkit.CreateStaticText(kClockText, {kClockX, kRowsHeight, kClockWidth, 2 * kBandHeight},
                            clock_text);
+  toolkit.CreateStaticText(kSleepTimerSign,
+                           {kRateX, kRowsHeight + kBandHeight, 2 * kSliderWidth, kBandHeight}, "");
 }
 
 void CreateAlarmTimeControls(Toolkit& toolkit) {

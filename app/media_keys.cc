@@ -21,34 +21,36 @@ std::string TrackTitleOf(std::string_view entry) {
 
 }  // namespace
 
-MediaKeys::MediaKeys(Toolkit& toolkit, SoundRows& rows, WindowId main_window, Buses buses,
-                     std::function<void()> handled)
-    : rows_(rows), handled_(std::move(handled)) {
+MediaKeys::MediaKeys(Toolkit& toolkit, SoundRows& rows, const SleepTimerMenu& sleep_timer,
+                     WindowId main_window, Buses buses, std::function<void()> handled)
+    : rows_(rows), sleep_timer_(sleep_timer), handled_(std::move(handled)) {
   if (buses == Buses::kNone) return;
   player_ = std::make_unique<MediaPlayerService>(
-      PlayerIdentity{kPlayerBusSuffix, kApplicationName, kApplicationId},
+      PlayerIdentity{.bus_suffix = kPlayerBusSuffix,
+                     .identity = kApplicationName,
+                     .desktop_entry = kApplicationId,
+                     .icon_name = kApplicationId},
       PlayerRequests{.play = [this] { Play(); },
                      .pause = [this] { Pause(); },
                      .play_pause = [this] { PlayPause(); },
-                     .stop = [this] { Pause(); },
+                     .stop = [this] { Stop(); },
                      .quit = [&toolkit, main_window] { toolkit.RequestClose(main_window); }});
   Follow();
 }
 
 void MediaKeys::Follow() {
-  if (rows_.AnyRowPlaying()) paused_ = {};
+  if (rows_.AnyRowPlaying()) held_ = {};
   if (player_) player_->Show(Player());
 }
 
 PlayerState MediaKeys::Player() const {
   if (rows_.AnyRowPlaying()) {
     return {.status = PlaybackStatus::kPlaying,
-            .title = PlayingTitle(),
+            .title = Titled(PlayingTitle()),
             .can_play = true,
             .can_pause = true};
   }
-  if (AnyPaused())
-    return {.status = PlaybackStatus::kPaused, .title = paused_title_, .can_play = true};
+  if (AnyHeld()) return {.status = held_status_, .title = Titled(held_title_), .can_play = true};
   return {};
 }
 
@@ -63,25 +65,43 @@ std::string MediaKeys::PlayingTitle() const {
   return title;
 }
 
-bool MediaKeys::AnyPaused() const {
-  return std::find(paused_.begin(), paused_.end(), true) != paused_.end();
+std::string MediaKeys::Titled(std::string title) const {
+  const std::string stops_at = sleep_timer_.DeadlineText();
+  if (!stops_at.empty()) title += " \u2014 stops at " + stops_at;
+  return title;
+}
+
+bool MediaKeys::AnyHeld() const {
+  return std::find(held_.begin(), held_.end(), true) != held_.end();
+}
+
+void MediaKeys::HoldPlayingRows() {
+  held_title_ = PlayingTitle();
+  for (int32_t row = 1; row <= kRowCount; ++row) {
+    held_[row - 1] = rows_.RowPlaying(row);
+    if (held_[row - 1]) rows_.StopPressed(row);
+  }
 }
 
 void MediaKeys::Play() {
   for (int32_t row = 1; row <= kRowCount; ++row) {
-    if (paused_[row - 1]) rows_.PlayPressed(row);
+    if (held_[row - 1]) rows_.PlayPressed(row);
   }
-  paused_ = {};
+  held_ = {};
   handled_();
 }
 
 void MediaKeys::Pause() {
   if (!rows_.AnyRowPlaying()) return;
-  paused_title_ = PlayingTitle();
-  for (int32_t row = 1; row <= kRowCount; ++row) {
-    paused_[row - 1] = rows_.RowPlaying(row);
-    if (paused_[row - 1]) rows_.StopPressed(row);
-  }
+  HoldPlayingRows();
+  held_status_ = PlaybackStatus::kPaused;
+  handled_();
+}
+
+// Also from Paused: the same rows stay held, and the player shows Stopped.
+void MediaKeys::Stop() {
+  if (rows_.AnyRowPlaying()) HoldPlayingRows();
+  held_status_ = PlaybackStatus::kStopped;
   handled_();
 }
 

@@ -7,6 +7,7 @@
 
 #include "desktop/buses.h"
 #include "desktop/media_player_service.h"
+#include "rows/sleep_timer_menu.h"
 #include "rows/sound_rows.h"
 #include "ui/handles.h"
 #include "ui/toolkit.h"
@@ -14,13 +15,13 @@
 namespace lullbrook {
 
 // Answers the desktop's media keys as a media player on the session bus, and
-// tells the bus what plays.
+// tells the bus what plays, and when the sleep timer stops it.
 class MediaKeys {
  public:
   // `main_window` is closed by the player's Quit; `handled` runs after each
-  // Play or Pause, for the program to follow what changed.
-  MediaKeys(Toolkit& toolkit, SoundRows& rows, WindowId main_window, Buses buses,
-            std::function<void()> handled);
+  // Play, Pause or Stop, for the program to follow what changed.
+  MediaKeys(Toolkit& toolkit, SoundRows& rows, const SleepTimerMenu& sleep_timer,
+            WindowId main_window, Buses buses, std::function<void()> handled);
   MediaKeys(const MediaKeys&) = delete;
   MediaKeys& operator=(const MediaKeys&) = delete;
 
@@ -31,23 +32,33 @@ class MediaKeys {
   // What the player on the bus shows.
   PlayerState Player() const;
 
-  // The player's requests, as the media keys send them. Pause (and Stop)
-  // presses STOP on the playing rows and remembers them; Play presses PLAY on
-  // those rows again.
+  // The player's requests, as the media keys send them. Pause and Stop press
+  // STOP on the playing rows and remember them, and the player shows Paused
+  // or Stopped; Play presses PLAY on those rows again, after either, as a
+  // player's Play after Stop starts its track again (every PLAY makes its
+  // sound afresh, so there is no place in it to lose).
   void Play();
   void Pause();
   void PlayPause();
+  void Stop();
 
  private:
   // "Brown Noise, 440 Hz": the playing rows' sounds, top row first.
   std::string PlayingTitle() const;
-  bool AnyPaused() const;
+  // The title with the sleep timer's time: "Brown Noise — stops at 07:32".
+  std::string Titled(std::string title) const;
+  bool AnyHeld() const;
+  // Presses STOP on the playing rows and remembers them for Play.
+  void HoldPlayingRows();
 
   SoundRows& rows_;
+  const SleepTimerMenu& sleep_timer_;
   std::function<void()> handled_;
-  // The rows a Pause stopped, to be played again by Play.
-  std::array<bool, kRowCount> paused_{};
-  std::string paused_title_;
+  // The rows a Pause or Stop stopped, to be played again by Play, and what
+  // the player shows meanwhile.
+  std::array<bool, kRowCount> held_{};
+  std::string held_title_;
+  PlaybackStatus held_status_ = PlaybackStatus::kPaused;
   std::unique_ptr<MediaPlayerService> player_;  // null without the buses
 };
 

@@ -30,6 +30,8 @@ inline constexpr FontId kSmallFont{10};
 inline constexpr FontId kClockFont{11};
 inline constexpr TimerId kClockTimer{12};  // timer of MainWindow
 inline constexpr ControlId kClockText{13};
+// Beside the clock: when the sleep timer stops the sounds, while it runs.
+inline constexpr ControlId kSleepTimerSign{14};
 inline constexpr ControlId kTermsNotice{15};
 
 inline constexpr PictureId kPlayingImage{19};

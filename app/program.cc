@@ -51,11 +51,11 @@ bool Program::StartUp() {
   alarm_ =
       std::make_unique<AlarmClock>(toolkit_, *audio_, *dependencies_.local_time, kAlarmControls);
   clock_ = std::make_unique<ClockDisplay>(toolkit_, *dependencies_.local_time, *alarm_, kClockText);
-  sleep_timer_menu_ =
-      std::make_unique<SleepTimerMenu>(toolkit_, *rows_, *dependencies_.local_time, kClockText);
+  sleep_timer_menu_ = std::make_unique<SleepTimerMenu>(toolkit_, *rows_, *dependencies_.local_time,
+                                                       kClockText, kSleepTimerSign);
   keep_awake_ = std::make_unique<KeepAwake>(*rows_, *alarm_, dependencies_.buses);
-  media_keys_ = std::make_unique<MediaKeys>(toolkit_, *rows_, kMainWindow, dependencies_.buses,
-                                            [this] { Follow(); });
+  media_keys_ = std::make_unique<MediaKeys>(toolkit_, *rows_, *sleep_timer_menu_, kMainWindow,
+                                            dependencies_.buses, [this] { Follow(); });
   // A warning left open at bedtime must not hold up the clock or the alarm.
   toolkit_.HandleTimersWhileBoxIsUp([this](const ToolkitEvent& event) { HandleEvent(event); });
   return true;

@@ -1,12 +1,15 @@
 #include "desktop/media_player_service.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <utility>
 
@@ -39,27 +42,53 @@ QString StatusText(PlaybackStatus status) {
   return QStringLiteral("Stopped");
 }
 
-QVariantMap MetadataOf(const PlayerState& state) {
+// The file:// address of the icon `icon_name` as the package installs it,
+// beside the running program (its bin/ next to share/) or else under the
+// prefix the build was configured for; empty when neither holds it, as for a
+// program run from its build folder.
+QString InstalledIconUrl(std::string_view icon_name) {
+  const QString in_theme = QStringLiteral("/icons/hicolor/256x256/apps/") + ToQString(icon_name) +
+                           QStringLiteral(".png");
+  const QString data_folders[] = {
+      QCoreApplication::applicationDirPath() + QStringLiteral("/../share"),
+      QStringLiteral(LULLBROOK_INSTALL_DATADIR)};
+  for (const QString& folder : data_folders) {
+    const QFileInfo icon(folder + in_theme);
+    if (icon.isFile()) return QUrl::fromLocalFile(icon.canonicalFilePath()).toString();
+  }
+  return {};
+}
+
+// What plays: the title, with the program as artist and its icon as art.
+struct Track {
+  QString artist;
+  QString art_url;
+};
+
+QVariantMap MetadataOf(const PlayerState& state, const Track& track) {
   QVariantMap metadata;
   const bool any = !state.title.empty();
   metadata.insert(QStringLiteral("mpris:trackid"),
                   QVariant::fromValue(QDBusObjectPath(any ? kTrackPath : kNoTrackPath)));
-  if (any) metadata.insert(QStringLiteral("xesam:title"), ToQString(state.title));
+  if (!any) return metadata;
+  metadata.insert(QStringLiteral("xesam:title"), ToQString(state.title));
+  metadata.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
+  if (!track.art_url.isEmpty()) metadata.insert(QStringLiteral("mpris:artUrl"), track.art_url);
   return metadata;
 }
 
 // The player's properties that follow its state.
-QVariantMap ChangingPlayerProperties(const PlayerState& state) {
+QVariantMap ChangingPlayerProperties(const PlayerState& state, const Track& track) {
   return {
       {QStringLiteral("PlaybackStatus"), StatusText(state.status)},
-      {QStringLiteral("Metadata"), MetadataOf(state)},
+      {QStringLiteral("Metadata"), MetadataOf(state, track)},
       {QStringLiteral("CanPlay"), state.can_play},
       {QStringLiteral("CanPause"), state.can_pause},
   };
 }
 
-QVariantMap PlayerProperties(const PlayerState& state) {
-  QVariantMap properties = ChangingPlayerProperties(state);
+QVariantMap PlayerProperties(const PlayerState& state, const Track& track) {
+  QVariantMap properties = ChangingPlayerProperties(state, track);
   // One rate, a fixed volume, no position: the rows' own sliders set those.
   const QVariantMap fixed = {
       {QStringLiteral("Rate"), 1.0},
@@ -138,7 +167,9 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
   Object(PlayerIdentity identity, PlayerRequests requests)
       : identity_(identity),
         requests_(std::move(requests)),
-        bus_name_(QStringLiteral("org.mpris.MediaPlayer2.") + ToQString(identity.bus_suffix)) {
+        bus_name_(QStringLiteral("org.mpris.MediaPlayer2.") + ToQString(identity.bus_suffix)),
+        track_{.artist = ToQString(identity.identity),
+               .art_url = InstalledIconUrl(identity.icon_name)} {
     ProbeBus(BusKind::kSession, this, [this](bool answered) {
       if (answered) GoOnTheBus();
     });
@@ -156,7 +187,7 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
     if (!on_the_bus_) return;
     QDBusMessage changed = QDBusMessage::createSignal(kObjectPath, kPropertiesInterface,
                                                       QStringLiteral("PropertiesChanged"));
-    changed << kPlayerInterface << ChangingPlayerProperties(state_) << QStringList();
+    changed << kPlayerInterface << ChangingPlayerProperties(state_, track_) << QStringList();
     bus_.send(changed);
   }
 
@@ -197,7 +228,7 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
 
   QVariantMap PropertiesOf(const QString& interface) const {
     if (interface == kRootInterface) return RootProperties(identity_);
-    if (interface == kPlayerInterface) return PlayerProperties(state_);
+    if (interface == kPlayerInterface) return PlayerProperties(state_, track_);
     return {};
   }
 
@@ -227,6 +258,7 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
   // Until the session bus has answered, a connection to nothing.
   QDBusConnection bus_{QStringLiteral("lullbrook-no-bus")};
   QString bus_name_;
+  Track track_;
   bool on_the_bus_ = false;
   PlayerState state_;
 };

@@ -38,11 +38,17 @@ struct PlayerIdentity {
   std::string_view identity;
   // The desktop entry's name without ".desktop".
   std::string_view desktop_entry;
+  // The name of the icon the package installs in the hicolor theme; the
+  // player's art (mpris:artUrl) is that icon's file.
+  std::string_view icon_name;
 };
 
 // A media player on the session bus as MPRIS defines one
 // (org.mpris.MediaPlayer2 and org.mpris.MediaPlayer2.Player at
 // /org/mpris/MediaPlayer2), which is what the desktop's media keys reach.
+// While there is a title, the metadata names it, the program's identity as
+// its artist and the installed icon as its art, so an applet shows more than
+// "Unknown artist" and a generic picture.
 // Requests are answered at once, then handed to their handler from the Qt
 // event loop, on the program's one thread. Without a session bus, or with its
 // name taken, the service is simply not there.

@@ -1,9 +1,7 @@
 #include "rows/sleep_timer_menu.h"
 
 #include <cstdio>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace lullbrook {
 namespace {
@@ -20,30 +18,43 @@ std::string HourAndMinuteOf(const TimeOfDay& time) {
 }  // namespace
 
 SleepTimerMenu::SleepTimerMenu(Toolkit& toolkit, SoundRows& rows, LocalTime& local_time,
-                               ControlId control)
-    : toolkit_(toolkit), local_time_(local_time), control_(control), sleep_timer_(rows) {
+                               ControlId control, ControlId sign)
+    : toolkit_(toolkit),
+      local_time_(local_time),
+      control_(control),
+      sign_(sign),
+      sleep_timer_(rows) {
   toolkit_.SetContextMenu(
-      control_,
-      [this] {
-        std::vector<std::string> entries;
-        for (int32_t minutes : SleepTimer::kChoiceMinutes) {
-          entries.push_back("Stop sounds in " + std::to_string(minutes) + " minutes");
-        }
-        if (sleep_timer_.deadline()) entries.emplace_back(kCancelSleepTimer);
-        return entries;
-      },
-      [this](int32_t index) { Chosen(index); });
+      control_, [this] { return Entries(); }, [this](int32_t index) { Chosen(index); });
+  toolkit_.ShowControl(sign_, false);
 }
 
 void SleepTimerMenu::SleepTick(const TimeOfDay& now) { sleep_timer_.SleepTick(now); }
 
+std::vector<MenuEntry> SleepTimerMenu::Entries() const {
+  const bool running = sleep_timer_.deadline().has_value();
+  std::vector<MenuEntry> entries;
+  for (int32_t minutes : SleepTimer::kChoiceMinutes) {
+    entries.push_back({.text = "Stop sounds in " + std::to_string(minutes) + " minutes",
+                       .checked = running && minutes == chosen_minutes_});
+  }
+  if (running) entries.push_back({.text = std::string(kCancelSleepTimer)});
+  return entries;
+}
+
 void SleepTimerMenu::Chosen(int32_t index) {
   if (index < static_cast<int32_t>(SleepTimer::kChoiceMinutes.size())) {
-    sleep_timer_.Start(local_time_.ReadTimeOfDay(), SleepTimer::kChoiceMinutes[index]);
+    chosen_minutes_ = SleepTimer::kChoiceMinutes[index];
+    sleep_timer_.Start(local_time_.ReadTimeOfDay(), chosen_minutes_);
   } else {
     sleep_timer_.Cancel();
   }
   ShowDeadline();
+}
+
+std::string SleepTimerMenu::DeadlineText() const {
+  const std::optional<TimeOfDay> deadline = sleep_timer_.deadline();
+  return deadline ? HourAndMinuteOf(*deadline) : std::string();
 }
 
 void SleepTimerMenu::ShowDeadline() {
@@ -53,8 +64,10 @@ void SleepTimerMenu::ShowDeadline() {
     return;
   }
   deadline_shown_ = deadline;
-  toolkit_.SetControlDescription(
-      control_, deadline ? "Sounds stop at " + HourAndMinuteOf(*deadline) : std::string());
+  const std::string words = deadline ? "Sounds stop at " + DeadlineText() : std::string();
+  toolkit_.SetControlDescription(control_, words);
+  toolkit_.SetControlText(sign_, words);
+  toolkit_.ShowControl(sign_, deadline.has_value());
 }
 
 }  // namespace lullbrook

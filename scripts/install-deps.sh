@@ -21,8 +21,8 @@ run_packages=(
 )
 
 test_packages=(
-  # the package and its dependencies
-  dpkg-dev
+  # the package, its dependencies, and the checks a distribution runs on it
+  dpkg-dev lintian
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev

@@ -30,6 +30,15 @@ struct WindowStyle {
 
 enum class ShortcutReach { kItsWindow, kEveryWindow };
 
+// One entry of a context menu: its text, and whether it shows a check mark
+// (the choice now in force).
+struct MenuEntry {
+  std::string text;
+  bool checked = false;
+
+  friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
+};
+
 struct Colour {
   uint8_t red;
   uint8_t green;
@@ -148,6 +157,9 @@ class Toolkit {
   void SetControlValue(ControlId control, int32_t value);
   // Disabling a spin box disables its field and its arrows.
   void EnableControl(ControlId control, bool enabled);
+  // A hidden control is neither drawn nor met by a screen reader; every
+  // control is shown from its creation.
+  void ShowControl(ControlId control, bool shown);
   // Replaces an image button's picture; the button is redrawn at once.
   void SetButtonPicture(ControlId control, PictureId picture);
   void FocusControl(ControlId control);
@@ -162,10 +174,10 @@ class Toolkit {
   // its name; an empty text removes both.
   void SetControlDescription(ControlId control, std::string_view description);
   // A menu opens at the control on a right click on it, and on the Menu key
-  // or Shift+F10 while its window is active. `entries` gives the menu's texts
-  // each time it opens; `chosen` runs with the index of the entry the user
-  // picks, at that moment, inside the toolkit's event delivery.
-  void SetContextMenu(ControlId control, std::function<std::vector<std::string>()> entries,
+  // or Shift+F10 while its window is active. `entries` gives the menu's
+  // entries each time it opens; `chosen` runs with the index of the entry the
+  // user picks, at that moment, inside the toolkit's event delivery.
+  void SetContextMenu(ControlId control, std::function<std::vector<MenuEntry>()> entries,
                       std::function<void(int32_t index)> chosen);
   // A track bar's tooltip and the value a screen reader speaks for it say its
   // position in `words`, and follow every change of it, the program's own

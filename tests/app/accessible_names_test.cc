@@ -33,11 +33,13 @@ QString SpokenText(QWidget* widget) {
   return description.isEmpty() || description == name ? name : name + ", " + description;
 }
 
-// How many controls lie directly in the window. Each must have a name, and no
-// two may be spoken alike, or a listener could not tell them apart.
+// How many controls lie directly in the window, not hidden. Each must have a
+// name, and no two may be spoken alike, or a listener could not tell them
+// apart.
 size_t CountControlsWithNamesOfTheirOwn(QWidget* window) {
   std::set<QString> spoken;
-  const auto controls = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  auto controls = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  controls.removeIf([](QWidget* control) { return control->isHidden(); });
   for (QWidget* control : controls) {
     EXPECT_FALSE(SpokenName(control).isEmpty())
         << control->metaObject()->className() << " at (" << control->x() << ", " << control->y()

@@ -50,12 +50,15 @@ class NightInProgramTest : public testing::Test {
     program_.HandleEvent({EventKind::kTimer, kMainWindow, kClockTimer.value});
   }
 
-  // The menu open at the moment, and its entries' texts.
+  // The menu open at the moment, and its entries' texts, all of them or only
+  // those that show a check mark.
   QMenu* OpenMenu() const { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
-  std::vector<std::string> MenuTexts() const {
+  std::vector<std::string> MenuTexts(bool only_checked = false) const {
     std::vector<std::string> texts;
     if (QMenu* menu = OpenMenu()) {
-      for (QAction* action : menu->actions()) texts.push_back(action->text().toStdString());
+      for (QAction* action : menu->actions()) {
+        if (!only_checked || action->isChecked()) texts.push_back(action->text().toStdString());
+      }
     }
     return texts;
   }
@@ -82,6 +85,11 @@ class NightInProgramTest : public testing::Test {
   std::string ClockToolTip() const {
     return ControlWidget(toolkit_, kClockText)->toolTip().toStdString();
   }
+  // What the sign beside the clock shows: nothing while it is hidden.
+  std::string SleepTimerSign() const {
+    const bool hidden = ControlWidget(toolkit_, kSleepTimerSign)->isHidden();
+    return hidden ? std::string() : toolkit_.ControlText(kSleepTimerSign);
+  }
 
   SettableLocalTime clock_{{22, 0, 0}};
   Toolkit toolkit_;
@@ -101,12 +109,15 @@ TEST_F(NightInProgramTest, TheClocksMenuOffersTheLengthsThenCancelWhileATimerRun
   const QRect where = clock->geometry();
   EXPECT_EQ(ClockDescription(), "");
   EXPECT_EQ(ClockToolTip(), "");
+  EXPECT_EQ(SleepTimerSign(), "");
 
   ChooseOnTheClock("Stop sounds in 45 minutes");
   EXPECT_EQ(ClockDescription(), "Sounds stop at 22:45");
   EXPECT_EQ(ClockToolTip(), "Sounds stop at 22:45");
+  EXPECT_EQ(SleepTimerSign(), "Sounds stop at 22:45");
   ChooseOnTheClock("Stop sounds in 90 minutes");  // replaces the 45 minutes
   EXPECT_EQ(ClockDescription(), "Sounds stop at 23:30");
+  EXPECT_EQ(SleepTimerSign(), "Sounds stop at 23:30");
 
   QContextMenuEvent right_click(QContextMenuEvent::Mouse, {10, 10},
                                 clock->mapToGlobal(QPoint(10, 10)));
@@ -114,14 +125,34 @@ TEST_F(NightInProgramTest, TheClocksMenuOffersTheLengthsThenCancelWhileATimerRun
   std::vector<std::string> with_cancel = lengths;
   with_cancel.push_back("Cancel sleep timer");
   EXPECT_EQ(MenuTexts(), with_cancel);
+  EXPECT_EQ(MenuTexts(true), std::vector<std::string>{"Stop sounds in 90 minutes"})
+      << "the running choice is checked";
   OpenMenu()->close();
 
   ChooseOnTheClock("Cancel sleep timer");
   EXPECT_EQ(ClockDescription(), "");
   EXPECT_EQ(ClockToolTip(), "");
+  EXPECT_EQ(SleepTimerSign(), "");
   QApplication::sendEvent(clock, &right_click);
   EXPECT_EQ(MenuTexts(), lengths);
+  EXPECT_EQ(MenuTexts(true), std::vector<std::string>{});
   EXPECT_EQ(clock->geometry(), where) << "the main window's layout does not change";
+}
+
+// The sign stands in the band right of the clock, under RATE and VOLUME,
+// where no other control of the main window reaches.
+TEST_F(NightInProgramTest, TheSleepTimerSignTakesFreeRoomBesideTheClock) {
+  ChooseOnTheClock("Stop sounds in 15 minutes");
+  QWidget* sign = ControlWidget(toolkit_, kSleepTimerSign);
+  ASSERT_NE(sign, nullptr);
+  EXPECT_TRUE(sign->isVisible());
+  for (QWidget* other : WindowWidget(toolkit_, kMainWindow)->findChildren<QWidget*>()) {
+    if (other == sign || !other->isVisible() || other->parentWidget() != sign->parentWidget())
+      continue;
+    EXPECT_FALSE(other->geometry().intersects(sign->geometry()))
+        << other->metaObject()->className() << " \"" << other->accessibleName().toStdString()
+        << "\" overlaps the sign";
+  }
 }
 
 // The Menu key and Shift+F10 open the clock's menu from wherever the focus is
@@ -162,9 +193,23 @@ TEST_F(NightInProgramTest, TheTimerStopsTheRowsAndLeavesTheAlarmAlone) {
   EXPECT_FALSE(program_.rows()->RowPlaying(1));
   EXPECT_FALSE(program_.rows()->RowPlaying(2));
   EXPECT_EQ(ClockDescription(), "");
+  EXPECT_EQ(SleepTimerSign(), "");
   EXPECT_EQ(toolkit_.ControlText(kAlarmButton), "Disable Alarm");
   EXPECT_EQ(keep_awake_->Reason(), "Alarm set for 06:30");
-  EXPECT_EQ(media_keys_->Player().status, PlaybackStatus::kStopped);
+  EXPECT_EQ(media_keys_->Player(), PlayerState{}) << "nothing is left for Play to bring back";
+}
+
+// The player's title says when the sleep timer stops the sounds, as long as
+// the timer runs.
+TEST_F(NightInProgramTest, ThePlayersTitleSaysWhenTheSleepTimerStopsTheSounds) {
+  Press(PlayButton(1));
+  ChooseOnTheClock("Stop sounds in 30 minutes");
+  EXPECT_EQ(media_keys_->Player().title, "440 Hz \u2014 stops at 22:30");
+  media_keys_->Pause();
+  EXPECT_EQ(media_keys_->Player().title, "440 Hz \u2014 stops at 22:30");
+  media_keys_->Play();
+  ChooseOnTheClock("Cancel sleep timer");
+  EXPECT_EQ(media_keys_->Player().title, "440 Hz");
 }
 
 TEST_F(NightInProgramTest, KeepsAwakeWhileARowPlaysOrTheAlarmIsOn) {
@@ -236,6 +281,31 @@ TEST_F(NightInProgramTest, PauseRemembersThePlayingRowsAndPlayPlaysThemAgain) {
   EXPECT_EQ(media_keys_->Player(), PlayerState{});
   media_keys_->Play();
   EXPECT_FALSE(program_.rows()->RowPlaying(1));
+}
+
+// Stop silences the playing rows as Pause does, and the player shows Stopped
+// with what it played; Play brings those rows back, as a player's Play after
+// Stop starts its track again. Stop after Pause keeps the same rows.
+TEST_F(NightInProgramTest, StopShowsStoppedAndPlayBringsTheRowsBack) {
+  Press(PlayButton(2));
+  const PlayerState stopped{.status = PlaybackStatus::kStopped, .title = "46 Hz", .can_play = true};
+  const struct {
+    const char* name;
+    void (MediaKeys::*before_stop)();
+  } ways[] = {{"from Playing", nullptr}, {"from Paused", &MediaKeys::Pause}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    if (way.before_stop != nullptr) (media_keys_->*way.before_stop)();
+    media_keys_->Stop();
+    EXPECT_FALSE(program_.rows()->RowPlaying(2));
+    EXPECT_FALSE(program_.audio()->IsSlotLoaded(SlotOfRow(2)));
+    EXPECT_EQ(media_keys_->Player(), stopped);
+    EXPECT_EQ(keep_awake_->Reason(), "");
+    media_keys_->Play();
+    EXPECT_TRUE(program_.rows()->RowPlaying(2));
+    EXPECT_TRUE(program_.audio()->IsSlotPlaying(SlotOfRow(2)));
+    EXPECT_EQ(media_keys_->Player().status, PlaybackStatus::kPlaying);
+  }
 }
 
 }  // namespace

@@ -184,6 +184,7 @@ TEST_F(ProgramTest, StartUpPutsEveryControlInItsPlaceWithItsFirstState) {
       {kHelpButton, "QPushButton", {295, 252, 295, 36}},
       {kAlarmButton, "QPushButton", {0, 252, 295, 36}},
       {kClockText, "QLabel", {215, 180, 215, 72}},
+      {kSleepTimerSign, "QLabel", {431, 216, 160, 36}},  // hidden until a sleep timer runs
       {kHourSpin, "QSpinBox", {0, 180, 107, 36}},
       {kMinuteSpin, "QSpinBox", {107, 180, 107, 36}},
       {kHourLabel, "QLabel", {0, 216, 107, 36}},

@@ -47,8 +47,9 @@ std::vector<ControlId> MainWindowControls() {
     controls.insert(controls.end(), {SoundChooser(row), PlayButton(row), StopButton(row),
                                      RateSlider(row), VolumeSlider(row)});
   }
-  controls.insert(controls.end(), {kRateLabel, kVolumeLabel, kHelpButton, kAlarmButton, kClockText,
-                                   kHourSpin, kMinuteSpin, kHourLabel, kMinuteLabel, kTermsNotice});
+  controls.insert(controls.end(),
+                  {kRateLabel, kVolumeLabel, kHelpButton, kAlarmButton, kClockText, kSleepTimerSign,
+                   kHourSpin, kMinuteSpin, kHourLabel, kMinuteLabel, kTermsNotice});
   return controls;
 }
 

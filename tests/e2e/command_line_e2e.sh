@@ -30,7 +30,7 @@ for option in --help -h -platform\ offscreen\ --help; do
   grep -q -- "--version" "$work/out" || Fail "the help does not mention --version"
 done
 
-for option in --version -v; do
+for option in --version -V -v; do
   echo "lullbrook $option, without a display"
   RunWithoutDisplay "$option"
   [[ $(cat "$work/out") == "lullbrook (Lullbrook) $version" ]] ||

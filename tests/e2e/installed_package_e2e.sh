@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end on the Debian package: cpack builds it from the build folder,
-# apt-get installs it, and the installed program is run the way a user finds
+# lintian finds no error in it (its warnings are listed), apt-get installs it, and the installed program is run the way a user finds
 # it: its menu entry names /usr/bin/lullbrook and an icon that is in place at
 # every size, under the application's id like the entry itself,
 # lullbrook-render writes a WAV file, both manual pages are there and man finds
@@ -76,6 +76,15 @@ echo "Depends: $depends"
 for dependency in libqt6widgets6 libopenal1 libpulse0 libasound2 libstdc++6 qt6-wayland; do
   [[ $depends == *"$dependency"* ]] || Fail "the package does not depend on $dependency"
 done
+
+echo "lintian finds no error in it"
+# Errors fail the test; warnings and notes are only listed.
+lintian_code=0
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || lintian_code=$?
+cat "$work/lintian.log"
+((lintian_code <= 1)) || Fail "lintian could not check the package (code $lintian_code)"
+! grep -q '^E: ' "$work/lintian.log" && ((lintian_code == 0)) ||
+  Fail "lintian found errors in the package"
 
 echo "The package holds both manual pages"
 contents=$(dpkg-deb -c "$deb")

@@ -2,8 +2,10 @@
 # End to end on private session and system buses, with python3-dbusmock's
 # logind on the system bus and no desktop portal: the real program holds a
 # block on sleep only while a row plays or the alarm is set, and answers
-# playerctl as the player "lullbrook": Playing, a pause to silence, and a
-# play that brings the same row back.
+# playerctl as the player "lullbrook": Playing, with the program as artist and
+# its installed icon as art; a pause to silence, a stop to silence showing
+# Stopped, and after each a play that brings the same row back. The program
+# runs from a copy laid out as an installed one, bin/ beside share/icons.
 # Usage: keep_awake_and_media_keys_e2e.sh LULLBROOK EXPECT_SOUND REQUEST_CLOSE
 set -euo pipefail
 lullbrook=$1 expect_sound=$2 request_close=$3
@@ -27,7 +29,12 @@ WaitForStatus() { WaitUntilPrints "$1" PlayerStatus; }
 StartBuses
 StartDisplay
 StartSoundServer
-StartMainWindow "$lullbrook"
+installed="$buses_dir/prefix"
+icon="$installed/share/icons/hicolor/256x256/apps/org.lullbrook.Lullbrook.png"
+mkdir -p "$installed/bin" "$(dirname "$icon")"
+cp "$lullbrook" "$installed/bin/lullbrook"
+cp "$here/../../assets/icons/hicolor/256x256/apps/org.lullbrook.Lullbrook.png" "$icon"
+StartMainWindow "$installed/bin/lullbrook"
 
 echo "At rest: no block on sleep, and the player is there, stopped"
 WaitForSleepBlocks ""
@@ -52,7 +59,14 @@ echo "PLAY on row 1: the 440 Hz tone, a block on sleep, and the player Playing i
 PlayRowOneAt440Hz "$window"
 WaitForSleepBlocks "Lullbrook Compact, Playing sounds, block"
 WaitForStatus Playing
-[[ $(playerctl -p lullbrook metadata xesam:title) == "440 Hz" ]]
+for key_and_value in "xesam:title=440 Hz" "xesam:artist=Lullbrook Compact" \
+  "mpris:artUrl=file://$(realpath "$icon")"; do
+  value=$(playerctl -p lullbrook metadata "${key_and_value%%=*}")
+  [[ $value == "${key_and_value#*=}" ]] || {
+    echo "e2e: the player's ${key_and_value%%=*} is $value" >&2
+    exit 1
+  }
+done
 Hear "$expect_sound" tone 440
 
 echo "playerctl pause: silence, no block, Paused"
@@ -67,6 +81,15 @@ WaitForStatus Playing
 WaitForSleepBlocks "Lullbrook Compact, Playing sounds, block"
 Hear "$expect_sound" tone 440
 
+echo "playerctl stop: silence, no block, Stopped; playerctl play: the same row again"
+playerctl -p lullbrook stop
+WaitForStatus Stopped
+WaitForSleepBlocks ""
+Hear "$expect_sound" silence
+playerctl -p lullbrook play
+WaitForStatus Playing
+Hear "$expect_sound" tone 440
+
 echo "STOP: the block goes, the player is Stopped"
 ClickControl "$window" stop 1
 WaitForSleepBlocks ""
@@ -75,7 +98,7 @@ WaitForStatus Stopped
 echo "An applet following the player heard every change as it came"
 StopFollower
 # Repeated lines (a change of title alone) are folded.
-[[ $(uniq "$buses_dir/followed" | tr '\n' ' ') == "Stopped Playing Paused Playing Stopped " ]] || {
+[[ $(uniq "$buses_dir/followed" | tr '\n' ' ') == "Stopped Playing Paused Playing Stopped Playing Stopped " ]] || {
   echo "e2e: the follower heard: $(tr '\n' ' ' <"$buses_dir/followed")" >&2
   exit 1
 }

@@ -2,7 +2,8 @@
 # End to end: the sleep timer on the real program, whose wall clock libfaketime
 # reads from a file that the test moves forward (its monotonic clock stays
 # real, so timers keep their periods). Row 1 plays the 440 Hz tone; Shift+F10
-# opens the clock's menu and its first entry sets 15 minutes. Ten minutes
+# opens the clock's menu and its first entry sets 15 minutes, which the
+# player's title then names ("440 Hz — stops at 07:32"). Ten minutes
 # later the tone still sounds and a block on sleep is held; sixteen minutes
 # later the row has stopped, the block is gone and the player is Stopped.
 # Usage: sleep_timer_e2e.sh LULLBROOK EXPECT_SOUND REQUEST_CLOSE
@@ -30,11 +31,18 @@ echo "PLAY on row 1, then the clock's menu by Shift+F10: 15 minutes"
 PlayRowOneAt440Hz "$window"
 WaitForSleepBlocks "Lullbrook Compact, Playing sounds, block"
 xdotool windowfocus --sync "$window"
+stops_at_before=$(date -d '+15 min' +%H:%M)
 xdotool key shift+F10
 sleep 0.5
 xdotool key Down Return
 sleep 0.5
+stops_at_after=$(date -d '+15 min' +%H:%M)
 Hear "$expect_sound" tone 440
+title=$(playerctl -p lullbrook metadata xesam:title)
+[[ $title == "440 Hz — stops at $stops_at_before" || $title == "440 Hz — stops at $stops_at_after" ]] || {
+  echo "e2e: the player's title is \"$title\", not stopping at $stops_at_before" >&2
+  exit 1
+}
 
 echo "Ten minutes later: still sounding, still kept awake"
 echo "+600" >"$clock_file"

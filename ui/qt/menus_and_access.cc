@@ -1,5 +1,6 @@
 // Menus, shortcuts, keyboard focus and what screen readers are told.
 
+#include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
@@ -57,17 +58,19 @@ void Toolkit::SetControlDescription(ControlId control, std::string_view descript
   widget->setAccessibleDescription(ToQString(description));
 }
 
-void Toolkit::SetContextMenu(ControlId control, std::function<std::vector<std::string>()> entries,
+void Toolkit::SetContextMenu(ControlId control, std::function<std::vector<MenuEntry>()> entries,
                              std::function<void(int32_t index)> chosen) {
   QWidget* widget = state_->Find<QWidget>(control, kAnyKind);
   if (widget == nullptr) return;
   auto open = [widget, entries = std::move(entries), chosen = std::move(chosen)](QPoint at) {
     auto* menu = new QMenu(widget);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const std::vector<std::string> texts = entries();
-    for (int32_t index = 0; index < static_cast<int32_t>(texts.size()); ++index) {
-      QObject::connect(menu->addAction(ToQString(texts[index])), &QAction::triggered, widget,
-                       [chosen, index] { chosen(index); });
+    const std::vector<MenuEntry> listed = entries();
+    for (int32_t index = 0; index < static_cast<int32_t>(listed.size()); ++index) {
+      QAction* action = menu->addAction(ToQString(listed[index].text));
+      action->setCheckable(listed[index].checked);
+      action->setChecked(listed[index].checked);
+      QObject::connect(action, &QAction::triggered, widget, [chosen, index] { chosen(index); });
     }
     menu->popup(widget->mapToGlobal(at));
   };

@@ -312,6 +312,10 @@ void Toolkit::EnableControl(ControlId control, bool enabled) {
   if (auto* widget = state_->Find<QWidget>(control, kAnyKind)) widget->setEnabled(enabled);
 }
 
+void Toolkit::ShowControl(ControlId control, bool shown) {
+  if (auto* widget = state_->Find<QWidget>(control, kAnyKind)) widget->setVisible(shown);
+}
+
 void Toolkit::SetButtonPicture(ControlId control, PictureId picture) {
   auto* button = state_->Find<ImageButton>(control, {ControlKind::kImageButton});
   const Picture* shown = state_->FindPicture(picture);
