@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace lullbrook {
 namespace {
@@ -17,7 +19,8 @@ constexpr char kHelp[] =
     "Qt's own options work as in any Qt program, for example -platform NAME and\n"
     "-style NAME. Anything else is ignored with a warning, and the window opens.\n"
     "\n"
-    "Exit status is always 0.\n";
+    "Exit status is 0, also when the session ends the program; 1 when it cannot\n"
+    "start for want of memory or threads, or cannot write this help.\n";
 constexpr char kVersion[] = "lullbrook (Lullbrook) " LULLBROOK_VERSION "\n";
 
 // `text` in single quotes, with control characters written as \xNN so that
@@ -34,7 +37,7 @@ QString Shown(const QString& text) {
 
 }  // namespace
 
-bool AnswerHelpOrVersion(int argc, char** argv) {
+std::optional<int> AnswerHelpOrVersion(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const QCommandLineOption help({"h", "help"}, "");
@@ -49,9 +52,13 @@ bool AnswerHelpOrVersion(int argc, char** argv) {
   // Qt's options and anything else are unknown to this parser: not an error
   // here, since only --help and --version are answered now.
   parser.parse(arguments);
-  if (!parser.isSet(help) && !parser.isSet(version)) return false;
+  if (!parser.isSet(help) && !parser.isSet(version)) return std::nullopt;
   std::fputs(parser.isSet(help) ? kHelp : kVersion, stdout);
-  return true;
+  // A full disk or a closed pipe is said, as GNU programs do, for the scripts
+  // that look at the exit status.
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "lullbrook: cannot write to standard output: %s\n", std::strerror(errno));
+  return 1;
 }
 
 void MentionIgnoredArguments(std::span<const std::string> arguments) {

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
 namespace lullbrook {
 
-// Answers --help (-h) and --version (-v) on standard output, before Qt opens
-// a display or anything is heard, and returns true when it did: the program
-// then ends at once. Looks at nothing else.
-bool AnswerHelpOrVersion(int argc, char** argv);
+// Answers --help (-h) and --version (-V, -v) on standard output, before Qt
+// opens a display or anything is heard, and returns the exit code when it
+// did: 0, or 1 when the answer could not be written (a full disk, a closed
+// pipe), which is said on standard error. The program then ends at once.
+// Looks at nothing else.
+std::optional<int> AnswerHelpOrVersion(int argc, char** argv);
 
 // After the application has taken the toolkit's own options out of
 // `arguments` (as QApplication does with Qt's), says in one line on standard

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
     std::fputs("lullbrook: cannot start a thread\n", stderr);
     return 1;
   }
-  if (lullbrook::AnswerHelpOrVersion(argc, argv)) return 0;
+  if (const std::optional<int> answered = lullbrook::AnswerHelpOrVersion(argc, argv))
+    return *answered;
   // Asked before anything of Qt touches the session bus.
   const bool session_bus_hangs =
       lullbrook::BusHangs(lullbrook::BusKind::kSession, kSessionBusAnswer);

@@ -143,9 +143,9 @@ const char kIntrospection[] = R"(
     <method name="OpenUri"><arg direction="in" type="s" name="Uri"/></method>
     <signal name="Seeked"><arg type="x" name="Position"/></signal>
     <property name="PlaybackStatus" type="s" access="read"/>
-    <property name="Rate" type="d" access="readwrite"/>
+    <property name="Rate" type="d" access="read"/>
     <property name="Metadata" type="a{sv}" access="read"/>
-    <property name="Volume" type="d" access="readwrite"/>
+    <property name="Volume" type="d" access="read"/>
     <property name="Position" type="x" access="read"/>
     <property name="MinimumRate" type="d" access="read"/>
     <property name="MaximumRate" type="d" access="read"/>
@@ -157,6 +157,36 @@ const char kIntrospection[] = R"(
     <property name="CanControl" type="b" access="read"/>
   </interface>
 )";
+
+const QString kErrorPrefix = QStringLiteral("org.freedesktop.DBus.Error.");
+
+// The methods of each of the player's interfaces.
+const QStringList kRootMethods = {QStringLiteral("Raise"), QStringLiteral("Quit")};
+const QStringList kPlayerMethods = {
+    QStringLiteral("Next"),      QStringLiteral("Previous"),    QStringLiteral("Pause"),
+    QStringLiteral("PlayPause"), QStringLiteral("Stop"),        QStringLiteral("Play"),
+    QStringLiteral("Seek"),      QStringLiteral("SetPosition"), QStringLiteral("OpenUri")};
+
+// The requests that start or stop the sounds. A burst of them (a media key
+// held down, a script) is merged into the one that gives the same end: each
+// is applied to what was asked before, not to what plays.
+enum class Request { kNone, kPlay, kPause, kStop, kPlayPause };
+
+Request Merged(Request before, Request next) {
+  if (next != Request::kPlayPause) return next;
+  switch (before) {
+    case Request::kNone:
+      return Request::kPlayPause;
+    case Request::kPlayPause:
+      return Request::kNone;  // toggled twice
+    case Request::kPlay:
+      return Request::kPause;
+    case Request::kPause:
+    case Request::kStop:
+      return Request::kPlay;
+  }
+  return next;
+}
 
 }  // namespace
 
@@ -196,11 +226,22 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
     const QString& interface = message.interface();
     if (interface == kPropertiesInterface) return AnswerProperties(message, connection);
-    const std::function<void()>* request = RequestFor(message.member());
-    if (request == nullptr) return false;
+    const QString& method = message.member();
+    // A call may leave out its interface; then any of the player's methods of
+    // that name is meant.
+    const bool known_interface =
+        interface.isEmpty() || interface == kRootInterface || interface == kPlayerInterface;
+    if (!known_interface) return Refuse(message, connection, "UnknownInterface", interface);
+    const bool on_root = interface != kPlayerInterface && kRootMethods.contains(method);
+    const bool on_player = interface != kRootInterface && kPlayerMethods.contains(method);
+    if (!on_root && !on_player) return Refuse(message, connection, "UnknownMethod", method);
     connection.send(message.createReply());
     // Handled after the answer, from the event loop: a PLAY may take a while.
-    if (*request) QMetaObject::invokeMethod(this, *request, Qt::QueuedConnection);
+    if (method == QLatin1String("Quit")) {
+      QMetaObject::invokeMethod(this, requests_.quit, Qt::QueuedConnection);
+    } else {
+      Ask(RequestNamed(method));
+    }
     return true;
   }
 
@@ -211,19 +252,50 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
                   bus_.registerService(bus_name_);
   }
 
-  // The handler of a method the player takes; null for an unknown method.
-  // Methods that do nothing here (Next, Seek, Raise, ...) have empty handlers.
-  const std::function<void()>* RequestFor(const QString& method) const {
-    static const std::function<void()> kNothing;
-    if (method == QLatin1String("Play")) return &requests_.play;
-    if (method == QLatin1String("Pause")) return &requests_.pause;
-    if (method == QLatin1String("PlayPause")) return &requests_.play_pause;
-    if (method == QLatin1String("Stop")) return &requests_.stop;
-    if (method == QLatin1String("Quit")) return &requests_.quit;
-    for (const char* ignored : {"Raise", "Next", "Previous", "Seek", "SetPosition", "OpenUri"}) {
-      if (method == QLatin1String(ignored)) return &kNothing;
+  // The request a method makes; none for those that do nothing here (Next,
+  // Seek, Raise, ...).
+  static Request RequestNamed(const QString& method) {
+    if (method == QLatin1String("Play")) return Request::kPlay;
+    if (method == QLatin1String("Pause")) return Request::kPause;
+    if (method == QLatin1String("PlayPause")) return Request::kPlayPause;
+    if (method == QLatin1String("Stop")) return Request::kStop;
+    return Request::kNone;
+  }
+
+  // Merges the request into the one waiting, and has it handled from the
+  // event loop: requests that come while one is being handled (a PLAY makes
+  // every sound afresh) wait together and are handled as one.
+  void Ask(Request request) {
+    if (request == Request::kNone) return;
+    waiting_ = Merged(waiting_, request);
+    if (std::exchange(settling_, true)) return;
+    QMetaObject::invokeMethod(
+        this, [this] { Settle(); }, Qt::QueuedConnection);
+  }
+
+  void Settle() {
+    settling_ = false;
+    switch (std::exchange(waiting_, Request::kNone)) {
+      case Request::kNone:
+        return;
+      case Request::kPlay:
+        return requests_.play();
+      case Request::kPause:
+        return requests_.pause();
+      case Request::kStop:
+        return requests_.stop();
+      case Request::kPlayPause:
+        return requests_.play_pause();
     }
-    return nullptr;
+  }
+
+  // Answers with the D-Bus error `name` (UnknownMethod, InvalidArgs, ...),
+  // naming `what` was wrong.
+  static bool Refuse(const QDBusMessage& message, const QDBusConnection& connection,
+                     const char* name, const QString& what) {
+    connection.send(message.createErrorReply(kErrorPrefix + QLatin1String(name),
+                                             QLatin1String(name) + QStringLiteral(": ") + what));
+    return true;
   }
 
   QVariantMap PropertiesOf(const QString& interface) const {
@@ -232,24 +304,31 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
     return {};
   }
 
+  // Get, GetAll and Set as D-Bus defines them: an unknown
+  // interface or property is an error, and every property here is read-only
+  // (the rows' own sliders set rate and volume).
   bool AnswerProperties(const QDBusMessage& message, const QDBusConnection& connection) const {
     const QList<QVariant> arguments = message.arguments();
-    const QVariantMap properties = PropertiesOf(arguments.value(0).toString());
     const QString& method = message.member();
-    if (method == QLatin1String("GetAll")) {
+    const bool get_all = method == QLatin1String("GetAll");
+    const int argument_count = get_all ? 1 : method == QLatin1String("Get") ? 2 : 3;
+    if (!get_all && method != QLatin1String("Get") && method != QLatin1String("Set"))
+      return Refuse(message, connection, "UnknownMethod", method);
+    if (arguments.size() != argument_count)
+      return Refuse(message, connection, "InvalidArgs", QStringLiteral("wrong arguments"));
+    const QString interface = arguments.value(0).toString();
+    if (interface != kRootInterface && interface != kPlayerInterface)
+      return Refuse(message, connection, "UnknownInterface", interface);
+    const QVariantMap properties = PropertiesOf(interface);
+    if (get_all) {
       connection.send(message.createReply(QVariant(properties)));
-    } else if (method == QLatin1String("Get") &&
-               properties.contains(arguments.value(1).toString())) {
-      const QVariant value = properties.value(arguments.value(1).toString());
-      connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
-    } else if (method == QLatin1String("Set")) {
-      // Rate and Volume stay as they are: the rows' sliders own them.
-      connection.send(message.createReply());
-    } else {
-      connection.send(
-          message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                                   QStringLiteral("No such property")));
+      return true;
     }
+    const QString name = arguments.value(1).toString();
+    if (!properties.contains(name)) return Refuse(message, connection, "UnknownProperty", name);
+    if (method == QLatin1String("Set"))
+      return Refuse(message, connection, "PropertyReadOnly", name);
+    connection.send(message.createReply(QVariant::fromValue(QDBusVariant(properties.value(name)))));
     return true;
   }
 
@@ -261,6 +340,10 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
   Track track_;
   bool on_the_bus_ = false;
   PlayerState state_;
+  // The request waiting to be handled, merged from those that came since the
+  // last was handled, and whether its handling is on its way.
+  Request waiting_ = Request::kNone;
+  bool settling_ = false;
 };
 
 MediaPlayerService::MediaPlayerService(PlayerIdentity identity, PlayerRequests requests)

@@ -50,8 +50,15 @@ struct PlayerIdentity {
 // its artist and the installed icon as its art, so an applet shows more than
 // "Unknown artist" and a generic picture.
 // Requests are answered at once, then handed to their handler from the Qt
-// event loop, on the program's one thread. Without a session bus, or with its
-// name taken, the service is simply not there.
+// event loop, on the program's one thread; Play, Pause, Stop and PlayPause
+// that come while one is handled wait together and are handed over as the
+// one request that gives the same end (two PlayPause give none), so a burst
+// of them costs one PLAY at most. Methods are answered on their own
+// interfaces only (or with none named), properties are read-only, and
+// anything else gets the error D-Bus itself names for the case
+// (UnknownInterface, UnknownMethod, UnknownProperty, PropertyReadOnly,
+// InvalidArgs). Without a session bus, or with its name taken, the service is
+// simply not there.
 class MediaPlayerService {
  public:
   MediaPlayerService(PlayerIdentity identity, PlayerRequests requests);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end on the command line: --help and --version answer on standard
-# output with code 0 even with no display to open and no sound server; an
+# output with code 0 even with no display to open and no sound server, and
+# with code 1 and a message where their answer cannot be written; an
 # argument the program does not know gets one line on standard error while
 # Qt's own options are taken as Qt's, and the window opens anyway.
 # Usage: command_line_e2e.sh LULLBROOK VERSION REQUEST_CLOSE
@@ -35,6 +36,15 @@ for option in --version -V -v; do
   RunWithoutDisplay "$option"
   [[ $(cat "$work/out") == "lullbrook (Lullbrook) $version" ]] ||
     Fail "lullbrook $option printed \"$(cat "$work/out")\", not version $version"
+done
+
+for option in --help --version; do
+  echo "lullbrook $option onto a full device: code 1, and why"
+  code=0
+  "$lullbrook" "$option" >/dev/full 2>"$work/err" || code=$?
+  ((code == 1)) || Fail "lullbrook $option >/dev/full ended with code $code"
+  grep -q "^lullbrook: cannot write to standard output: No space left on device$" "$work/err" ||
+    Fail "lullbrook $option >/dev/full said \"$(cat "$work/err")\""
 done
 
 echo "Unknown arguments are named on one line, Qt's are Qt's, and the window opens"
