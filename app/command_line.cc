@@ -17,7 +17,8 @@ constexpr char kHelp[] =
     "Qt's own options work as in any Qt program, for example -platform NAME and\n"
     "-style NAME. Anything else is ignored with a warning, and the window opens.\n"
     "\n"
-    "Exit status is always 0.\n";
+    "Exit status is always 0, also when SIGTERM, SIGHUP, SIGINT (Ctrl+C) or\n"
+    "SIGQUIT (Ctrl+\\) ends the program: it silences its sounds and closes first.\n";
 constexpr char kVersion[] = "lullbrook (Lullbrook) " LULLBROOK_VERSION "\n";
 
 // `text` in single quotes, with control characters written as \xNN so that
