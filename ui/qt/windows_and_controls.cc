@@ -32,26 +32,30 @@ QByteArray ToQByteArray(std::span<const uint8_t> bytes) {
                     static_cast<qsizetype>(bytes.size()));
 }
 
+// A window that belongs with another is a dialog: X11 window managers are
+// told its owner only then (WM_TRANSIENT_FOR).
 Qt::WindowFlags FlagsFor(WindowStyle style) {
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags = (style.belongs_with ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
   if (style.minimise_box) flags |= Qt::WindowMinimizeButtonHint;
   return flags;
 }
 
-// Only a Wayland compositor is told: on X11 the window is centred on the
-// screen, and a window manager would rather centre it on its owner.
+// A Wayland compositor places the window over its owner; an X11 window
+// manager groups the two and keeps the window above its owner, and a window
+// manager that places it over its owner is overruled by the centring on the
+// screen, which watches the window until its frame is centred.
 // Both native windows exist.
 void BelongWith(QWidget* window, QWidget* owner) {
-  if (owner == nullptr || QGuiApplication::platformName() != QLatin1String("wayland")) return;
-  window->windowHandle()->setTransientParent(owner->windowHandle());
+  if (owner != nullptr) window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 }  // namespace
 
 Toolkit::Toolkit() : state_(std::make_unique<State>()) {
   // Factories installed later are asked first, so this one speaks before Qt's.
-  static const bool speaking = (QAccessible::installFactory(&SpeakTrackBarsInWords), true);
+  static const bool speaking = (QAccessible::installFactory(&SpeakOwnWidgets), true);
   (void)speaking;
 }
 
@@ -139,7 +143,7 @@ void Toolkit::SetDesktopEntryName(std::string_view name) {
 }
 
 void Toolkit::CreateDropDownList(ControlId control, Box box) {
-  auto* list = state_->Place<QComboBox>(control, ControlKind::kDropDownList, box);
+  auto* list = state_->Place<DropDownList>(control, ControlKind::kDropDownList, box);
   if (list == nullptr) return;
   list->setEditable(false);
   list->setMaxVisibleItems(32);
@@ -219,14 +223,14 @@ void Toolkit::InsertTextAtFirstLine(ControlId control, std::string_view text) {
 }
 
 void Toolkit::CreateImageView(ControlId control, Box box, PictureId picture) {
-  auto* view = state_->Place<QLabel>(control, ControlKind::kImageView, box);
+  auto* view = state_->Place<PictureLink>(control, ControlKind::kImageView, box);
   if (view == nullptr) return;
   view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   if (const Picture* shown = state_->FindPicture(picture)) {
     view->setPixmap(shown->PixmapFor(view->devicePixelRatioF()));
     view->resize(shown->Size());
   }
-  state_->filter.WatchLeftClicks(view);
+  view->OnActivated([this, control] { state_->Activate(control); });
 }
 
 void Toolkit::BindLeftClick(ControlId control, std::function<void()> handler) {
@@ -318,6 +322,12 @@ void Toolkit::SetButtonPicture(ControlId control, PictureId picture) {
   button->ShowPicture(*shown);
   button->repaint();
 }
+void Toolkit::SetButtonChecked(ControlId control, bool checked) {
+  if (auto* button = state_->Find<ImageButton>(control, {ControlKind::kImageButton})) {
+    button->SetHeardChecked(checked);
+  }
+}
+
 bool Toolkit::LoadFont(FontId font, std::string_view face, int32_t points, bool bold) {
   if (face.empty() || points <= 0) return false;
   // The program names monospace faces of another desktop. Where the named face
