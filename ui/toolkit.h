@@ -134,9 +134,10 @@ class Toolkit {
   // the keyboard focus (Tab reaches it), raises a control event and runs the
   // bound handler; a screen reader sees a link whose action does the same.
   void CreateImageView(ControlId control, Box box, PictureId picture);
-  // The handler runs at the moment of the left click, inside the toolkit's
-  // event delivery. Binding again replaces the handler (so binding the same
-  // one twice adds nothing). Dropped when the control's window closes.
+  // The handler runs at the moment of the left click (or the key, or the
+  // screen reader's action), inside the toolkit's event delivery. Binding
+  // again replaces the handler (so binding the same one twice adds nothing).
+  // Dropped when the control's window closes.
   void BindLeftClick(ControlId control, std::function<void()> handler);
 
   // --- Using controls ------------------------------------------------------
