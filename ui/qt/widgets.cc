@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -127,18 +128,28 @@ void Window::paintEvent(QPaintEvent* event) {
 // which would then sit at its size in a frame or a state that says otherwise.
 // Every such request, from Qt's title bar, the desktop or the program, is
 // taken back as soon as Qt's window has it: the desktop is asked for the
-// normal state again, and the widget follows. (Weston still drops a Qt 6.4
-// program whose title bar asks: it configures the window at the size of the
-// screen, and Qt acknowledges that with the fixed size before the taking back
-// reaches it.)
+// normal state again, and the widget follows.
+// A Wayland compositor that maximises a window wants it at the size it
+// configured, and Weston drops a program that commits another size; Qt 6.4
+// has already acknowledged the maximised state with the fixed size by now,
+// and Weston sends no normal state until that is committed. So on Wayland
+// the window's surface is made afresh instead, before it commits: it maps
+// again at its size, in the normal state.
 void Window::StayAtItsSize() {
   QWindow* handle = (winId(), windowHandle());
+  const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland");
   QObject::connect(handle, &QWindow::windowStateChanged, this,
-                   [this, handle](Qt::WindowState state) {
+                   [this, handle, wayland](Qt::WindowState state) {
                      if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen) return;
                      handle->setWindowStates(Qt::WindowNoState);
                      setWindowState(Qt::WindowNoState);  // when the request came through the widget
+                     if (wayland && state == Qt::WindowMaximized) MapAfresh();
                    });
+}
+
+void Window::MapAfresh() {
+  hide();
+  show();
 }
 
 void TrackBar::Describe(std::function<std::string(int32_t position)> words) {

@@ -39,13 +39,18 @@ class Window : public QWidget {
   void SetBackground(QColor colour);
   // Makes the native window, and from then on takes back at once every
   // request to maximise the window or make it full screen, whoever makes it,
-  // so that it keeps its fixed size.
+  // so that it keeps its fixed size. On Wayland a maximised window maps
+  // afresh, at its size.
   void StayAtItsSize();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Hidden and shown again: a new surface, which the compositor configures
+  // in the normal state.
+  void MapAfresh();
+
   std::optional<QColor> background_;
 };
 
