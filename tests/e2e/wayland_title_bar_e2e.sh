@@ -7,9 +7,9 @@
 # Weston places the window at the top left corner, and a maximised window
 # would be one pixel taller than the window can be: Weston drops a program
 # that answers a maximised state with another size. A press on the title
-# bar's maximise button, and Weston's own key for maximising (Super+Shift+M),
-# each leave the program running, its window at its size in the normal
-# state; SIGTERM then ends it with code 0.
+# bar's maximise button, and Weston's own keys for maximising (Super+Shift+M)
+# and for full screen (Super+Shift+F), each leave the program running, its
+# window at its size in the normal state; SIGTERM then ends it with code 0.
 # What the program asks of the compositor is read from its WAYLAND_DEBUG log.
 # Usage: wayland_title_bar_e2e.sh LULLBROOK
 set -euo pipefail
@@ -42,6 +42,23 @@ ExpectRunningAtItsSize() {
   size=$(grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' "$log" | tail -1)
   [[ $size == "set_window_geometry(0, 0, $outer_width, $outer_height)" ]] ||
     Fail "the window's last geometry is $size"
+  local state
+  state=$(grep -oE 'xdg_toplevel@[0-9]+\.configure\([0-9]+, [0-9]+' "$log" | tail -1)
+  [[ $state == *"configure(0, 0" ]] || Fail "Weston last configured the window as in $state)"
+}
+
+# How often Weston has configured the window at the size of the whole screen,
+# as it does for a maximised or full-screen window.
+ConfiguredWhole() { grep -c "configure($outer_width, $((outer_height + 1)), " "$log" || true; }
+ConfiguredWholeMoreThan() { (($(ConfiguredWhole) > $1)); }
+
+# Presses Weston's keys $1 for the window and checks that Weston configured
+# it at the size of the whole screen.
+PressWestonKeys() {
+  local before
+  before=$(ConfiguredWhole)
+  xdotool key "$1"
+  sound_server_wait_for ConfiguredWholeMoreThan "$before" || Fail "Weston did not answer $1"
 }
 
 StartDisplay
@@ -60,12 +77,13 @@ sound_server_wait_for grep -q 'set_maximized()' "$log" ||
   Fail "the press did not reach the maximise button"
 ExpectRunningAtItsSize
 
-echo "Weston's key for maximising leaves it running at its size"
+echo "Weston's keys for maximising (Super+Shift+M) and for full screen (Super+Shift+F)"
+echo "each leave it running at its size in the normal state"
 xdotool mousemove --window "$weston_window" "$((outer_width / 2))" "$((outer_height / 2))"
-xdotool key super+shift+m
-sound_server_wait_for grep -q "configure($outer_width, $((outer_height + 1)), " "$log" ||
-  Fail "Weston did not maximise the window"
-ExpectRunningAtItsSize
+for keys in super+shift+m super+shift+f; do
+  PressWestonKeys "$keys"
+  ExpectRunningAtItsSize
+done
 
 echo "SIGTERM ends it with code 0"
 kill -TERM "$program_pid"

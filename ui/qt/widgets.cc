@@ -131,10 +131,10 @@ void Window::paintEvent(QPaintEvent* event) {
 // normal state again, and the widget follows.
 // A Wayland compositor that maximises a window wants it at the size it
 // configured, and Weston drops a program that commits another size; Qt 6.4
-// has already acknowledged the maximised state with the fixed size by now,
-// and Weston sends no normal state until that is committed. So on Wayland
-// the window's surface is made afresh instead, before it commits: it maps
-// again at its size, in the normal state.
+// has already acknowledged the maximised (or full-screen) state with the
+// fixed size by now, and Weston sends no normal state until that is
+// committed. So on Wayland the window's surface is made afresh instead,
+// before it commits: it maps again at its size, in the normal state.
 void Window::StayAtItsSize() {
   QWindow* handle = (winId(), windowHandle());
   const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland");
@@ -143,7 +143,7 @@ void Window::StayAtItsSize() {
                      if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen) return;
                      handle->setWindowStates(Qt::WindowNoState);
                      setWindowState(Qt::WindowNoState);  // when the request came through the widget
-                     if (wayland && state == Qt::WindowMaximized) MapAfresh();
+                     if (wayland) MapAfresh();
                    });
 }
 

@@ -39,8 +39,8 @@ class Window : public QWidget {
   void SetBackground(QColor colour);
   // Makes the native window, and from then on takes back at once every
   // request to maximise the window or make it full screen, whoever makes it,
-  // so that it keeps its fixed size. On Wayland a maximised window maps
-  // afresh, at its size.
+  // so that it keeps its fixed size. On Wayland the window then maps afresh,
+  // at its size.
   void StayAtItsSize();
 
  protected:
