@@ -19,8 +19,10 @@ constexpr char kHelp[] =
     "Qt's own options work as in any Qt program, for example -platform NAME and\n"
     "-style NAME. Anything else is ignored with a warning, and the window opens.\n"
     "\n"
-    "Exit status is 0, also when the session ends the program; 1 when it cannot\n"
-    "start for want of memory or threads, or cannot write this help.\n";
+    "Exit status is 0, also when SIGTERM, SIGHUP, SIGINT (Ctrl+C) or SIGQUIT\n"
+    "(Ctrl+\\) ends the program: it silences its sounds and closes first. It is 1\n"
+    "when the program cannot start for want of memory or threads, or cannot\n"
+    "write this help.\n";
 constexpr char kVersion[] = "lullbrook (Lullbrook) " LULLBROOK_VERSION "\n";
 
 // `text` in single quotes, with control characters written as \xNN so that

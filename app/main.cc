@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     arguments.push_back(argument.toStdString());
   lullbrook::MentionIgnoredArguments(arguments);
   lullbrook::Toolkit toolkit;
-  // Logging out, a closed terminal or Ctrl+C close MainWindow as its close
+  // Logging out, a closed terminal, Ctrl+C or Ctrl+\ close MainWindow as its close
   // box does, so the program ends the usual way, with code 0.
   const lullbrook::EndSignals end_signals(
       [&toolkit] { toolkit.RequestClose(lullbrook::kMainWindow); });

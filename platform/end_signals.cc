@@ -13,7 +13,7 @@
 namespace lullbrook {
 namespace {
 
-constexpr std::array kEndSignals = {SIGTERM, SIGHUP, SIGINT};
+constexpr std::array kEndSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 // Where the handler writes; -1 when no EndSignals is alive.
 volatile sig_atomic_t signal_pipe = -1;

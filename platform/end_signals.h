@@ -6,7 +6,8 @@
 namespace lullbrook {
 
 // Turns the signals by which a session or a terminal ends a program (SIGTERM
-// at logout, SIGHUP when its terminal goes, SIGINT for Ctrl+C) into a call on
+// at logout, SIGHUP when its terminal goes, SIGINT for Ctrl+C, SIGQUIT for
+// Ctrl+\, whose core dump is left to a debugger to ask for) into a call on
 // the program's own thread, made from its event loop, so that the program can
 // end the way it does on a close request. A signal the program was started
 // with ignored (nohup, a background job) stays ignored. One at a time; needs the

@@ -76,6 +76,7 @@ void SoundRows::PlayPressed(int32_t row) {
   row_playing_[IndexOfRow(row)] = true;
   playing_entry_[IndexOfRow(row)] = entry->text;
   toolkit_.SetButtonPicture(controls.play, pictures_.playing);
+  toolkit_.SetButtonChecked(controls.play, true);
 }
 
 void SoundRows::StopPressed(int32_t row) {
@@ -121,6 +122,7 @@ bool SoundRows::RowPlaying(int32_t row) const {
 void SoundRows::MarkStopped(int32_t row) {
   row_playing_[IndexOfRow(row)] = false;
   toolkit_.SetButtonPicture(Row(row).play, pictures_.play);
+  toolkit_.SetButtonChecked(Row(row).play, false);
 }
 
 }  // namespace lullbrook

@@ -112,7 +112,9 @@ class Toolkit {
 
   // --- Creating controls ---------------------------------------------------
   // Non-editable list; the closed box is exactly `height` high and the
-  // dropped list shows every entry. Raises an event on each user change of
+  // dropped list shows every entry, as wide as its longest. A chosen entry
+  // too long for the closed box ends in "…" there, and its tooltip gives it
+  // in full, as a screen reader does. Raises an event on each user change of
   // the selection (mouse, or arrow keys on the closed box).
   void CreateDropDownList(ControlId control, Box box);
   void AppendListEntry(ControlId control, std::string_view text);
@@ -137,11 +139,14 @@ class Toolkit {
   // as one line break.
   void InsertTextAtFirstLine(ControlId control, std::string_view text);
   // Shows the picture at its top left corner and takes the picture's size.
-  // A left click raises a control event and runs the bound handler.
+  // It acts as a link: a left click, or Space, Return or Enter while it has
+  // the keyboard focus (Tab reaches it), raises a control event and runs the
+  // bound handler; a screen reader sees a link whose action does the same.
   void CreateImageView(ControlId control, Box box, PictureId picture);
-  // The handler runs at the moment of the left click, inside the toolkit's
-  // event delivery. Binding again replaces the handler (so binding the same
-  // one twice adds nothing). Dropped when the control's window closes.
+  // The handler runs at the moment of the left click (or the key, or the
+  // screen reader's action), inside the toolkit's event delivery. Binding
+  // again replaces the handler (so binding the same one twice adds nothing).
+  // Dropped when the control's window closes.
   void BindLeftClick(ControlId control, std::function<void()> handler);
 
   // --- Using controls ------------------------------------------------------
@@ -162,6 +167,10 @@ class Toolkit {
   void ShowControl(ControlId control, bool shown);
   // Replaces an image button's picture; the button is redrawn at once.
   void SetButtonPicture(ControlId control, PictureId picture);
+  // Whether an image button stands for something switched on (PLAY while its
+  // row plays): screen readers hear it as a checked button, and hear it
+  // change; the face shows only the picture. Off until set; a click leaves it.
+  void SetButtonChecked(ControlId control, bool checked);
   void FocusControl(ControlId control);
   // Keys typed while the button's window is active click the button, as the
   // mouse does. The keys are written as "F1".

@@ -103,8 +103,9 @@ TEST_F(AccessibleNamesTest, EachControlIsSpokenAsAListenerKnowsIt) {
   }
   for (const Named& named : table) {
     const QString spoken = SpokenText(ControlWidget(toolkit_, named.control));
-    EXPECT_TRUE(spoken == QString::fromStdString(named.name) ||
-                spoken.endsWith(", " + QString::fromStdString(named.name)))
+    const QString name = QString::fromStdString(named.name);
+    // A list's name follows its chosen entry, a slider's words follow its name.
+    EXPECT_TRUE(spoken == name || spoken.endsWith(", " + name) || spoken.startsWith(name + ", "))
         << "control " << named.control << " is spoken as \"" << spoken.toStdString() << "\"";
   }
 }

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -236,17 +237,21 @@ TEST_F(UnrulyInputTest, GesturesInRandomOrderLeaveAnAllowedStateAfterEach) {
   EXPECT_GT(answerer_.answered(), 0);
 }
 
-// The Help window's text is read-only and its picture opens the address only
-// when clicked: keys and the wheel change nothing and open nothing.
+// The Help window's text is read-only and its picture is a link, which opens
+// the address only when clicked or pressed with Space, Return or Enter: other
+// keys and the wheel change nothing and open nothing.
 TEST_F(UnrulyInputTest, KeysAndTheWheelInTheHelpWindowChangeNothing) {
   Press(kHelpButton, Qt::Key_Space);
   ASSERT_TRUE(toolkit_.IsWindowOpen(kHelpWindow));
   const std::string text = toolkit_.ControlText(kHelpEditor);
   ASSERT_FALSE(text.empty());
+  const Qt::Key kPressKeys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter};
   for (ControlId control : {kHelpEditor, kAboutPicture}) {
     SCOPED_TRACE("control " + std::to_string(control.value));
     for (Qt::Key key : kKeys) {
-      if (key != Qt::Key_Escape) Press(control, key);  // the window's close box, below
+      const bool presses = std::ranges::find(kPressKeys, key) != std::end(kPressKeys);
+      // Escape is the window's close box, below.
+      if (key != Qt::Key_Escape && !(control == kAboutPicture && presses)) Press(control, key);
     }
     Wheel(control, -3);
     Wheel(control, 1);
@@ -254,6 +259,8 @@ TEST_F(UnrulyInputTest, KeysAndTheWheelInTheHelpWindowChangeNothing) {
   EXPECT_TRUE(toolkit_.IsWindowOpen(kHelpWindow));
   EXPECT_EQ(toolkit_.ControlText(kHelpEditor), text);
   EXPECT_TRUE(addresses_.empty());
+  for (Qt::Key key : kPressKeys) Press(kAboutPicture, key);
+  EXPECT_EQ(addresses_.size(), std::size(kPressKeys));
   ExpectAnAllowedState();
   Press(kHelpEditor, Qt::Key_Escape);
   EXPECT_FALSE(toolkit_.IsWindowOpen(kHelpWindow)) << "Escape closes it as its close box does";

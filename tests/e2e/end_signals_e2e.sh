@@ -2,7 +2,7 @@
 # End to end: the signals by which a session ends a program. SIGTERM (logout)
 # ends the real program with code 0 through its usual end, whether a row is
 # playing beside the open Help window or the white-noise warning is up, and
-# so does SIGHUP (its terminal gone).
+# so do a terminal's SIGHUP, SIGINT and SIGQUIT.
 # Usage: end_signals_e2e.sh LULLBROOK
 set -euo pipefail
 lullbrook=$1
@@ -35,14 +35,13 @@ WaitForWindow "warning" >/dev/null
 kill -TERM "$program_pid"
 ExpectProgramEndsWithCodeZero
 
-echo "SIGHUP"
-StartAndWait
-# Under nohup the program inherits SIGHUP ignored, and rightly keeps it so.
-ignored=$(awk '/^SigIgn:/ {print $2}' "/proc/$program_pid/status")
-if (((16#$ignored & 1) != 0)); then
-  echo "SIGHUP was ignored when the test began: not sent"
-  StopProgram
-else
-  kill -HUP "$program_pid"
+# A terminal's signals: SIGHUP (the terminal gone), SIGINT (Ctrl+C) and
+# SIGQUIT (Ctrl+\\). A shell starts a background job with SIGINT and SIGQUIT
+# ignored, and the program rightly keeps them so: each is sent to a program
+# started with it at its default, as a terminal's foreground job has it.
+for signal in HUP INT QUIT; do
+  echo "SIG$signal"
+  StartMainWindow env --default-signal="$signal" "$lullbrook"
+  kill "-$signal" "$program_pid"
   ExpectProgramEndsWithCodeZero
-fi
+done

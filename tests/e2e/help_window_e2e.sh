@@ -4,7 +4,8 @@
 # every address it is asked to open and then holds on until the test lets it
 # go, so a program that waited for it would stop answering. Checks: the window
 # is titled "Help" with an 800 x 400 inner area; each click on the picture
-# opens the maker's address once, also after reopening; a click on the
+# opens the maker's address once, also after reopening, and so does Enter
+# once Tab has taken the keyboard focus to it from the text; a click on the
 # background below the picture opens nothing; HelpButton closes and reopens
 # the window while the handler still runs; closing the main window while the
 # Help window is open ends the program with code 0 and takes both windows away.
@@ -66,9 +67,16 @@ echo "A click on the background below the picture opens nothing"
 ClickControl "$help" help_background
 ExpectOpened 0
 
+echo "From the keyboard, Tab takes the focus from the text to the picture, and Enter"
+echo "opens the maker's address once"
+xdotool key Tab
+sleep 0.3
+xdotool key Return
+ExpectOpened 1
+
 echo "A click on the picture opens the maker's address once"
 ClickControl "$help" about_picture
-ExpectOpened 1
+ExpectOpened 2
 
 echo "With the handler still running, HelpButton closes and reopens the window"
 xdotool windowraise "$main"
@@ -80,7 +88,7 @@ sleep 0.3
 
 echo "Reopened, each click on the picture still opens the address once"
 ClickControl "$help" about_picture
-ExpectOpened 2
+ExpectOpened 3
 ReleaseHandlers
 
 echo "Closing the main window with the Help window open ends the program with code 0"

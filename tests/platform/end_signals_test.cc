@@ -106,7 +106,8 @@ TEST_P(EndSignalsTest, SignalIgnoredAtStartStaysIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(EveryEndSignal, EndSignalsTest,
                          testing::Values(EndSignal{"SIGTERM", SIGTERM}, EndSignal{"SIGHUP", SIGHUP},
-                                         EndSignal{"SIGINT", SIGINT}),
+                                         EndSignal{"SIGINT", SIGINT},
+                                         EndSignal{"SIGQUIT", SIGQUIT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

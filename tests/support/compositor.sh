@@ -4,6 +4,12 @@
 #   StartCompositor         starts a headless Weston on a socket in a runtime
 #                           folder of its own; exports WAYLAND_DISPLAY and
 #                           XDG_RUNTIME_DIR, and unsets DISPLAY
+#   StartCompositorInWindow WIDTH HEIGHT
+#                           starts Weston instead as a window of that size on
+#                           the X display (display.sh), without a panel, so
+#                           that xdotool gives it pointer and keys; exports
+#                           WAYLAND_DISPLAY and XDG_RUNTIME_DIR, and keeps
+#                           DISPLAY
 #   KillCompositor          ends that Weston at once, as a crash would
 #   StartAccessibilityBus   starts a private session bus, the accessibility
 #                           bus launcher and the registry on it; exports
@@ -21,13 +27,26 @@ bus_launcher_pid=""
 registry_pid=""
 
 StartCompositor() {
+  unset DISPLAY
+  RunCompositor --backend=headless-backend.so
+}
+
+StartCompositorInWindow() {
+  RunCompositor --backend=x11-backend.so --use-pixman --width="$1" --height="$2"
+}
+
+# Runs Weston with the options given, in a runtime folder of its own and with
+# a configuration of our own (no panel, whatever the machine's weston.ini
+# says), and waits for its socket.
+RunCompositor() {
   compositor_dir=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-wayland.XXXXXX")
   mkdir -m 700 "$compositor_dir/runtime"
   export XDG_RUNTIME_DIR="$compositor_dir/runtime"
   export WAYLAND_DISPLAY=lullbrook-wayland
-  unset DISPLAY
-  weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 --no-config \
-    --log="$compositor_dir/weston.log" </dev/null >/dev/null 2>&1 &
+  printf '[shell]\npanel-position=none\n' >"$compositor_dir/weston.ini"
+  weston "$@" --config="$compositor_dir/weston.ini" --socket="$WAYLAND_DISPLAY" --idle-time=0 \
+    --log="$compositor_dir/weston.log" \
+    </dev/null >/dev/null 2>&1 &
   compositor_pid=$!
   if ! SoundServerWaitFor test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"; then
     echo "compositor: Weston did not start; its log:" >&2

@@ -1,5 +1,6 @@
 #include "ui/qt/picture.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <cmath>
 
@@ -62,6 +63,15 @@ double RelativeLuminance(QColor colour) {
 double ContrastRatio(QColor first, QColor second) {
   const double a = RelativeLuminance(first), b = RelativeLuminance(second);
   return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+void ImageButton::SetHeardChecked(bool checked) {
+  if (checked == heard_checked_) return;
+  heard_checked_ = checked;
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent told(this, changed);
+  QAccessible::updateAccessibility(&told);
 }
 
 void ImageButton::ShowPicture(const Picture& picture) {

@@ -44,12 +44,17 @@ double ContrastRatio(QColor first, QColor second);
 // A push button (Return and Enter press it too) whose face shows a picture
 // centred. The pictures draw black ink on transparency; on a face too dark for
 // that ink to read at 4.5:1 (a dark desktop theme), the button lays a light
-// plate under the picture.
+// plate under the picture. It can stand for something switched on (PLAY while
+// its row plays): screen readers then hear it as a checked button, set by the
+// program alone, while its face shows only its picture.
 class ImageButton : public PushButton {
  public:
   using PushButton::PushButton;
 
   void ShowPicture(const Picture& picture);
+  // Tells screen readers of the change.
+  void SetHeardChecked(bool checked);
+  bool HeardChecked() const { return heard_checked_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -58,6 +63,7 @@ class ImageButton : public PushButton {
   void Refresh();
 
   std::optional<Picture> picture_;
+  bool heard_checked_ = false;
 };
 
 }  // namespace lullbrook

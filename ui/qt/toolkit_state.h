@@ -70,9 +70,7 @@ class Toolkit::State {
     ControlKind kind;
   };
 
-  State()
-      : filter([this](QObject* window) { OnCloseRequest(window); },
-               [this](QObject* view) { OnLeftClick(view); }) {}
+  State() : filter([this](QObject* window) { OnCloseRequest(window); }) {}
 
   void Raise(const ToolkitEvent& event) {
     if (box_up != nullptr && event.kind == EventKind::kTimer && timer_handler_while_box_up) {
@@ -110,17 +108,16 @@ class Toolkit::State {
     }
   }
 
-  void OnLeftClick(QObject* view) {
-    for (const auto& [number, control] : controls) {
-      if (control.widget != view) continue;
-      // Copied first: the handler may close the window that holds the view.
-      auto handler = click_handlers.find(number);
-      std::function<void()> run =
-          handler != click_handlers.end() ? handler->second : std::function<void()>();
-      Raise({EventKind::kControl, control.window, number.value});
-      if (run) run();
-      return;
-    }
+  // A picture view's click, or its keys or action: its event, then its handler.
+  void Activate(ControlId control) {
+    const std::optional<ToolkitEvent> event = ControlEventOf(control);
+    if (!event) return;
+    // Copied first: the handler may close the window that holds the view.
+    auto handler = click_handlers.find(control);
+    std::function<void()> run =
+        handler != click_handlers.end() ? handler->second : std::function<void()>();
+    Raise(*event);
+    if (run) run();
   }
 
   // The window controls go into: the one opened last that is still open.

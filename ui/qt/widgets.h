@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QWidget>
@@ -37,18 +39,23 @@ class Window : public QWidget {
   void SetBackground(QColor colour);
   // Makes the native window, and from then on takes back at once every
   // request to maximise the window or make it full screen, whoever makes it,
-  // so that it keeps its fixed size.
+  // so that it keeps its fixed size. On Wayland the window then maps afresh,
+  // at its size.
   void StayAtItsSize();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Hidden and shown again: a new surface, which the compositor configures
+  // in the normal state.
+  void MapAfresh();
+
   std::optional<QColor> background_;
 };
 
 // A slider that says where it stands, in words of the program's choosing, in
-// its tooltip and to a screen reader (see SpeakTrackBarsInWords).
+// its tooltip and to a screen reader (see SpeakOwnWidgets).
 class TrackBar : public QSlider {
  public:
   using QSlider::QSlider;
@@ -65,8 +72,50 @@ class TrackBar : public QSlider {
   std::function<std::string(int32_t)> words_;
 };
 
-// An accessibility factory (QAccessible::installFactory) that speaks a
-// TrackBar as a slider whose value is its words; Qt's own says the bare number.
-QAccessibleInterface* SpeakTrackBarsInWords(const QString& class_name, QObject* object);
+// A drop-down list whose closed box ends a chosen entry too long for it in
+// "…", with the whole entry in its tooltip. (Qt drops the list as wide as its
+// longest entry.)
+class DropDownList : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+  // The chosen entry as the closed box shows it.
+  QString ShownText() const;
+
+ protected:
+  // The tooltip is set as it is asked for, whoever changed the entry.
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // The room the closed box gives its text.
+  int TextRoom() const;
+};
+
+// A picture that acts as a link: a left click, or Space, Return or Enter while
+// it has the keyboard focus (Tab reaches it, and a focus frame shows it), runs
+// what it was given; a screen reader sees a link whose action does the same.
+class PictureLink : public QLabel {
+ public:
+  explicit PictureLink(QWidget* parent);
+
+  void OnActivated(std::function<void()> activated) { activated_ = std::move(activated); }
+  void Activate() const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::function<void()> activated_;
+};
+
+// An accessibility factory (QAccessible::installFactory) for the widgets
+// whose meaning Qt's own interfaces miss: a TrackBar is spoken as a slider
+// whose value is its words (Qt's own says the bare number), a PictureLink as a
+// link with an action, and an ImageButton (picture.h) as a button that may be
+// heard checked and whose action presses it.
+QAccessibleInterface* SpeakOwnWidgets(const QString& class_name, QObject* object);
 
 }  // namespace lullbrook

@@ -52,7 +52,7 @@ void BelongWith(QWidget* window, QWidget* owner) {
 
 Toolkit::Toolkit() : state_(std::make_unique<State>()) {
   // Factories installed later are asked first, so this one speaks before Qt's.
-  static const bool speaking = (QAccessible::installFactory(&SpeakTrackBarsInWords), true);
+  static const bool speaking = (QAccessible::installFactory(&SpeakOwnWidgets), true);
   (void)speaking;
 }
 
@@ -140,7 +140,7 @@ void Toolkit::SetDesktopEntryName(std::string_view name) {
 }
 
 void Toolkit::CreateDropDownList(ControlId control, Box box) {
-  auto* list = state_->Place<QComboBox>(control, ControlKind::kDropDownList, box);
+  auto* list = state_->Place<DropDownList>(control, ControlKind::kDropDownList, box);
   if (list == nullptr) return;
   list->setEditable(false);
   list->setMaxVisibleItems(32);
@@ -220,14 +220,14 @@ void Toolkit::InsertTextAtFirstLine(ControlId control, std::string_view text) {
 }
 
 void Toolkit::CreateImageView(ControlId control, Box box, PictureId picture) {
-  auto* view = state_->Place<QLabel>(control, ControlKind::kImageView, box);
+  auto* view = state_->Place<PictureLink>(control, ControlKind::kImageView, box);
   if (view == nullptr) return;
   view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   if (const Picture* shown = state_->FindPicture(picture)) {
     view->setPixmap(shown->PixmapFor(view->devicePixelRatioF()));
     view->resize(shown->Size());
   }
-  state_->filter.WatchLeftClicks(view);
+  view->OnActivated([this, control] { state_->Activate(control); });
 }
 
 void Toolkit::BindLeftClick(ControlId control, std::function<void()> handler) {
@@ -323,6 +323,12 @@ void Toolkit::SetButtonPicture(ControlId control, PictureId picture) {
   button->ShowPicture(*shown);
   button->repaint();
 }
+void Toolkit::SetButtonChecked(ControlId control, bool checked) {
+  if (auto* button = state_->Find<ImageButton>(control, {ControlKind::kImageButton})) {
+    button->SetHeardChecked(checked);
+  }
+}
+
 bool Toolkit::LoadFont(FontId font, std::string_view face, int32_t points, bool bold) {
   if (face.empty() || points <= 0) return false;
   // The program names monospace faces of another desktop. Where the named face

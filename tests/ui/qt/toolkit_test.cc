@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QBuffer>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +31,7 @@
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/monospace_face.h"
 #include "ui/qt/widget_access.h"
+#include "ui/qt/widgets.h"
 
 namespace lullbrook {
 
@@ -422,17 +426,111 @@ TEST_F(ToolkitTest, AWindowThatBelongsWithAnotherIsCentredOnTheScreenOffWayland)
   EXPECT_LE(std::abs(frame.top() - (screen.height() - frame.bottom() - 1)), 1);
 }
 
-TEST_F(ToolkitTest, ALeftClickOnAnImageViewRunsItsOneBoundHandlerAtOnce) {
+// A picture view is a link: a left click, the keys that press a button while
+// it has the focus, and a screen reader's action each run its one bound
+// handler at once and raise its event; other clicks and keys do nothing.
+TEST_F(ToolkitTest, APictureViewIsALinkThatRunsItsOneBoundHandlerAtOnce) {
   toolkit_.CreateImageView(ControlId{70}, {0, 0, 50, 50}, PictureId{99});
   int first = 0;
   int second = 0;
   toolkit_.BindLeftClick(ControlId{70}, [&] { ++first; });
   toolkit_.BindLeftClick(ControlId{70}, [&] { ++second; });
-  QTest::mouseClick(ControlWidget(toolkit_, ControlId{70}), Qt::LeftButton);
-  QTest::mouseClick(ControlWidget(toolkit_, ControlId{70}), Qt::RightButton);
+  QWidget* view = ControlWidget(toolkit_, ControlId{70});
+  EXPECT_TRUE(view->focusPolicy() & Qt::TabFocus) << "Tab reaches it";
+  QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(view);
+  ASSERT_NE(spoken, nullptr);
+  EXPECT_EQ(spoken->role(), QAccessible::Link);
+  ASSERT_NE(spoken->actionInterface(), nullptr);
+  const QString press = QAccessibleActionInterface::pressAction();
+  EXPECT_TRUE(spoken->actionInterface()->actionNames().contains(press));
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    bool runs;
+  } gestures[] = {
+      {"left click", [&] { QTest::mouseClick(view, Qt::LeftButton); }, true},
+      {"right click", [&] { QTest::mouseClick(view, Qt::RightButton); }, false},
+      {"Space", [&] { QTest::keyClick(view, Qt::Key_Space); }, true},
+      {"Return", [&] { QTest::keyClick(view, Qt::Key_Return); }, true},
+      {"Enter", [&] { QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier); }, true},
+      {"Ctrl+Return", [&] { QTest::keyClick(view, Qt::Key_Return, Qt::ControlModifier); }, false},
+      {"a letter", [&] { QTest::keyClick(view, Qt::Key_A); }, false},
+      {"the screen reader's action", [&] { spoken->actionInterface()->doAction(press); }, true},
+  };
+  for (const auto& gesture : gestures) {
+    SCOPED_TRACE(gesture.name);
+    const int before = second;
+    gesture.act();
+    EXPECT_EQ(second - before, gesture.runs ? 1 : 0);
+    EXPECT_EQ(DrainEvents(), gesture.runs ? std::vector<ToolkitEvent>{ControlEvent(70)}
+                                          : std::vector<ToolkitEvent>{});
+  }
   EXPECT_EQ(first, 0);
-  EXPECT_EQ(second, 1);
-  EXPECT_EQ(DrainEvents(), std::vector<ToolkitEvent>{ControlEvent(70)});
+}
+
+// PLAY stands for its row playing: a screen reader hears it checked once the
+// program says so, and a click does not change that; the face keeps its look.
+TEST_F(ToolkitTest, AnImageButtonIsHeardCheckedAsTheProgramSetsIt) {
+  ASSERT_TRUE(toolkit_.LoadPicture(PictureId{60}, Bytes(IconFile(HalfClearPicture()))));
+  toolkit_.CreateImageButton(ControlId{20}, {0, 0, 100, 36}, PictureId{60});
+  auto* button = Control<QPushButton>(20);
+  QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+  ASSERT_NE(spoken, nullptr);
+  const QImage unchecked = button->grab().toImage();
+  EXPECT_TRUE(spoken->state().checkable);
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    bool checked;
+  } steps[] = {
+      {"at first", [] {}, false},
+      {"set by the program", [&] { toolkit_.SetButtonChecked(ControlId{20}, true); }, true},
+      {"clicked", [&] { QTest::mouseClick(button, Qt::LeftButton); }, true},
+      {"cleared by the program", [&] { toolkit_.SetButtonChecked(ControlId{20}, false); }, false},
+      {"clicked again", [&] { QTest::mouseClick(button, Qt::LeftButton); }, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    EXPECT_EQ(spoken->state().checked, step.checked);
+    EXPECT_EQ(button->grab().toImage(), unchecked);
+  }
+}
+
+// A chosen entry too long for the closed box ends in "…" there, and is whole in
+// its tooltip and to a screen reader; the dropped list shows every entry whole,
+// and the closed box keeps its size.
+TEST_F(ToolkitTest, ADropDownListCutsALongEntryWithAnEllipsisAndDropsAListWideEnough) {
+  toolkit_.CreateDropDownList(ControlId{10}, {0, 0, 120, 30});
+  const QString long_entry = QStringLiteral("Generate Absolute Random White Noise");
+  for (const QString& entry : {QStringLiteral("Short"), long_entry})
+    toolkit_.AppendListEntry(ControlId{10}, entry.toStdString());
+  auto* list = dynamic_cast<DropDownList*>(ControlWidget(toolkit_, ControlId{10}));
+  ASSERT_NE(list, nullptr);
+  const auto tooltip = [list] {
+    QHelpEvent ask(QEvent::ToolTip, QPoint(5, 5), list->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(list, &ask);
+    QToolTip::hideText();
+    return list->toolTip();
+  };
+  EXPECT_EQ(list->ShownText(), "Short");
+  EXPECT_EQ(tooltip(), "");
+
+  toolkit_.SetControlText(ControlId{10}, long_entry.toStdString());
+  const QString shown = list->ShownText();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(long_entry.startsWith(shown.chopped(1))) << shown.toStdString();
+  EXPECT_EQ(tooltip(), long_entry);
+  QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(list);
+  ASSERT_NE(spoken, nullptr);
+  EXPECT_EQ(spoken->text(QAccessible::Name), long_entry);
+
+  list->showPopup();
+  QAbstractItemView* dropped = list->view();
+  const int needed = dropped->sizeHintForIndex(dropped->model()->index(1, 0)).width();
+  EXPECT_GE(dropped->viewport()->width(), needed) << "the longest entry is cut in the list";
+  list->hidePopup();
+  EXPECT_EQ(list->size(), QSize(120, 30));
 }
 
 TEST_F(ToolkitTest, FontsAreNamedFacesWithAMonospaceFallback) {
@@ -555,6 +653,8 @@ TEST_F(ToolkitTest, TimerEventsGoToTheirHandlerWhileABoxIsUpAndToTheQueueOtherwi
   EXPECT_EQ(behind_the_box.size(), handled);
 }
 
+// The words are the value and, for the desktop's bus, which hands on only
+// numbers as values, the description as well.
 TEST_F(ToolkitTest, TrackBarSaysItsPositionInWordsInItsTooltipAndToAScreenReader) {
   toolkit_.CreateTrackBar(ControlId{11}, {0, 30, 100, 30}, 1, 1000);
   toolkit_.SetControlValue(ControlId{11}, 441);
@@ -583,6 +683,7 @@ TEST_F(ToolkitTest, TrackBarSaysItsPositionInWordsInItsTooltipAndToAScreenReader
     move.move();
     EXPECT_EQ(bar->toolTip().toStdString(), move.words);
     EXPECT_EQ(spoken->text(QAccessible::Value).toStdString(), move.words);
+    EXPECT_EQ(spoken->text(QAccessible::Description).toStdString(), move.words);
     EXPECT_EQ(DrainEvents().size(), move.raises ? 1u : 0u);
   }
   EXPECT_EQ(spoken->valueInterface()->currentValue().toInt(), 500);
