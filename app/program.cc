@@ -51,8 +51,9 @@ bool Program::StartUp() {
   alarm_ =
       std::make_unique<AlarmClock>(toolkit_, *audio_, *dependencies_.local_time, kAlarmControls);
   clock_ = std::make_unique<ClockDisplay>(toolkit_, *dependencies_.local_time, *alarm_, kClockText);
-  sleep_timer_menu_ = std::make_unique<SleepTimerMenu>(toolkit_, *rows_, *dependencies_.local_time,
-                                                       kClockText, kSleepTimerSign);
+  sleep_timer_menu_ =
+      std::make_unique<SleepTimerMenu>(toolkit_, *rows_, *dependencies_.local_time,
+                                       *dependencies_.boot_clock, kClockText, kSleepTimerSign);
   keep_awake_ = std::make_unique<KeepAwake>(*rows_, *alarm_, dependencies_.buses);
   media_keys_ = std::make_unique<MediaKeys>(toolkit_, *rows_, *sleep_timer_menu_, kMainWindow,
                                             dependencies_.buses, [this] { Follow(); });

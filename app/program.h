@@ -10,6 +10,7 @@
 #include "app/media_keys.h"
 #include "audio/audio_output.h"
 #include "help/help_window.h"
+#include "platform/boot_clock.h"
 #include "platform/local_time.h"
 #include "rows/sleep_timer_menu.h"
 #include "rows/sound_rows.h"
@@ -30,6 +31,8 @@ class Program {
     std::function<std::unique_ptr<AudioOutput>()> open_audio;
     HelpWindow::AddressOpener open_address;
     LocalTime* local_time = &LocalTime::Machine();
+    // The time that passes, asleep included, which the sleep timer measures.
+    BootClock* boot_clock = &BootClock::Machine();
     // The desktop's session and system buses, or none.
     Buses buses = Buses::kNone;
 

@@ -17,10 +17,12 @@ TimeOfDay Later(const TimeOfDay& time, int64_t seconds) {
 
 }  // namespace
 
-SleepTimer::SleepTimer(SoundRows& rows) : rows_(rows) {}
+SleepTimer::SleepTimer(SoundRows& rows, BootClock& boot_clock)
+    : rows_(rows), boot_clock_(boot_clock) {}
 
 void SleepTimer::Start(const TimeOfDay& now, int32_t minutes) {
   Cancel();
+  ends_at_ms_ = boot_clock_.Milliseconds() + int64_t{minutes} * 60'000;
   deadline_ = Later(now, int64_t{minutes} * 60);
 }
 
@@ -32,7 +34,8 @@ void SleepTimer::Cancel() {
 
 void SleepTimer::SleepTick(const TimeOfDay& now) {
   if (!deadline_) return;
-  const int64_t left = LocalSecondOf(*deadline_) - LocalSecondOf(now);
+  // Whole seconds left, a part of one counting as one.
+  const int64_t left = (ends_at_ms_ - boot_clock_.Milliseconds() + 999) / 1000;
   if (left <= 0) {
     deadline_.reset();
     share_ = 1.0;
@@ -41,6 +44,7 @@ void SleepTimer::SleepTick(const TimeOfDay& now) {
     }
     return;
   }
+  deadline_ = Later(now, left);
   // The share falls in steps of a second, from 1 with kFadeSeconds left to
   // 1/kFadeSeconds in the last second; every tick sets it again, so a row
   // started or a slider moved during the fade fades with the others.

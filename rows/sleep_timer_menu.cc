@@ -18,12 +18,12 @@ std::string HourAndMinuteOf(const TimeOfDay& time) {
 }  // namespace
 
 SleepTimerMenu::SleepTimerMenu(Toolkit& toolkit, SoundRows& rows, LocalTime& local_time,
-                               ControlId control, ControlId sign)
+                               BootClock& boot_clock, ControlId control, ControlId sign)
     : toolkit_(toolkit),
       local_time_(local_time),
       control_(control),
       sign_(sign),
-      sleep_timer_(rows) {
+      sleep_timer_(rows, boot_clock) {
   toolkit_.SetContextMenu(
       control_, [this] { return Entries(); }, [this](int32_t index) { Chosen(index); });
   toolkit_.ShowControl(sign_, false);

@@ -22,8 +22,8 @@ class SleepTimerMenu {
  public:
   // `control` carries the menu: the clock's text in the main window; `sign`
   // is a static text shown only while a timer runs: "Sounds stop at 07:32".
-  SleepTimerMenu(Toolkit& toolkit, SoundRows& rows, LocalTime& local_time, ControlId control,
-                 ControlId sign);
+  SleepTimerMenu(Toolkit& toolkit, SoundRows& rows, LocalTime& local_time,
+                 BootClock& boot_clock, ControlId control, ControlId sign);
   SleepTimerMenu(const SleepTimerMenu&) = delete;
   SleepTimerMenu& operator=(const SleepTimerMenu&) = delete;
 

@@ -96,7 +96,8 @@ class NightInProgramTest : public testing::Test {
   Program program_{toolkit_,
                    {.open_audio = [] { return AudioOutput::OpenLoopback(); },
                     .open_address = [](std::string_view) {},
-                    .local_time = &clock_}};
+                    .local_time = &clock_,
+                    .boot_clock = &clock_}};
   KeepAwake* keep_awake_ = nullptr;
   MediaKeys* media_keys_ = nullptr;
 };

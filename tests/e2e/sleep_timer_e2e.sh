@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# End to end: the sleep timer on the real program, whose wall clock libfaketime
-# reads from a file that the test moves forward (its monotonic clock stays
-# real, so timers keep their periods). Row 1 plays the 440 Hz tone; Shift+F10
+# End to end: the sleep timer on the real program, whose clocks libfaketime
+# reads from a file that the test moves forward: the wall clock, and with it
+# the time that passes, which the timer measures (as after a suspend). Row 1 plays the 440 Hz tone; Shift+F10
 # opens the clock's menu and its first entry sets 15 minutes, which the
 # player's title then names ("440 Hz — stops at 07:32"). Ten minutes
 # later the tone still sounds and a block on sleep is held; sixteen minutes
@@ -25,7 +25,7 @@ StartSoundServer
 clock_file="$buses_dir/faketime"
 echo "+0" >"$clock_file"
 StartMainWindow env LD_PRELOAD="$faketime_library" FAKETIME_TIMESTAMP_FILE="$clock_file" \
-  FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 "$lullbrook"
+  FAKETIME_NO_CACHE=1 "$lullbrook"
 
 echo "PLAY on row 1, then the clock's menu by Shift+F10: 15 minutes"
 PlayRowOneAt440Hz "$window"
@@ -47,7 +47,9 @@ title=$(playerctl -p lullbrook metadata xesam:title)
 echo "Ten minutes later: still sounding, still kept awake"
 echo "+600" >"$clock_file"
 sleep 1.5
-Hear "$expect_sound" tone 440
+# The sound output may take the jump for a server that went quiet, and
+# connect again.
+HearWithin 10 "$expect_sound" tone 440
 WaitForSleepBlocks "Lullbrook Compact, Playing sounds, block"
 
 echo "Sixteen minutes later: silent, no block on sleep, the player Stopped"

@@ -8,6 +8,7 @@
 
 #include "rows/sound_rows.h"
 #include "tests/rows/row_scene.h"
+#include "tests/support/settable_local_time.h"
 #include "tests/support/signal_measures.h"
 
 namespace lullbrook {
@@ -76,11 +77,27 @@ class SleepTimerTest : public testing::Test {
     return test_support::PeakOf(after) <= 2;
   }
 
+  // The timer started at `time`, and a tick read at `time`, as time passes to
+  // it; a tick after the wall clock alone jumped to `time`.
+  void StartAt(TimeOfDay time, int32_t minutes) {
+    clock_.Set(time);
+    timer_.Start(time, minutes);
+  }
+  void TickAt(TimeOfDay time) {
+    clock_.Set(time);
+    timer_.SleepTick(time);
+  }
+  void TickAfterJumpTo(TimeOfDay time) {
+    clock_.Jump(time);
+    timer_.SleepTick(time);
+  }
+
   Toolkit toolkit_;
   std::unique_ptr<AudioOutput> audio_ = AudioOutput::OpenLoopback(kRate);
   NoiseSource noise_;
   SoundRows rows_{toolkit_, *audio_, noise_, kRowControls, kPlayPictures};
-  SleepTimer timer_{rows_};
+  SettableLocalTime clock_;
+  SleepTimer timer_{rows_, clock_};
 };
 
 TimeOfDay At(int32_t hour, int32_t minute, int32_t second, int32_t day = 0) {
@@ -92,8 +109,8 @@ TimeOfDay At(int32_t hour, int32_t minute, int32_t second, int32_t day = 0) {
 // of its slider's volume, then both rows stop as STOP stops them; the sliders
 // stay where they were.
 TEST_F(SleepTimerTest, FadesEachRowOverTheLastThirtySecondsThenStopsIt) {
-  timer_.Start(At(22, 0, 0), 15);
-  timer_.SleepTick(At(22, 14, 0));
+  StartAt(At(22, 0, 0), 15);
+  TickAt(At(22, 14, 0));
   const Levels full = Hear();
   ASSERT_GT(full.row_one, 5000.0);
   ASSERT_GT(full.row_two, 2000.0);
@@ -101,7 +118,7 @@ TEST_F(SleepTimerTest, FadesEachRowOverTheLastThirtySecondsThenStopsIt) {
   double last_share = 1.0;
   for (int32_t left = 30; left >= 1; --left) {
     SCOPED_TRACE(std::to_string(left) + " s left");
-    timer_.SleepTick(At(22, 14, 60 - left));
+    TickAt(At(22, 14, 60 - left));
     const Levels heard = Hear();
     const double one = FadedShare(kRowOneVolume, left);
     const double two = FadedShare(kRowTwoVolume, left);
@@ -112,10 +129,10 @@ TEST_F(SleepTimerTest, FadesEachRowOverTheLastThirtySecondsThenStopsIt) {
     EXPECT_TRUE(rows_.RowPlaying(1) && rows_.RowPlaying(2));
   }
   // Halfway through the fade the sound is at half its amplitude, 6 dB down.
-  timer_.SleepTick(At(22, 14, 45));
+  TickAt(At(22, 14, 45));
   EXPECT_NEAR(Hear().row_one / full.row_one, 0.5, 0.02);
 
-  timer_.SleepTick(At(22, 15, 0));
+  TickAt(At(22, 15, 0));
   EXPECT_FALSE(rows_.RowPlaying(1));
   EXPECT_FALSE(rows_.RowPlaying(2));
   EXPECT_FALSE(audio_->IsSlotLoaded(SlotOfRow(1)));
@@ -126,60 +143,102 @@ TEST_F(SleepTimerTest, FadesEachRowOverTheLastThirtySecondsThenStopsIt) {
   EXPECT_EQ(toolkit_.ControlValue(VolumeSlider(2)), kRowTwoVolume);
 }
 
-// The deadline is a time of day: whatever way the clock reaches it (a
-// suspend, a clock moved forward, the next day after midnight), the rows stop
-// at the first tick there; before it they play on.
-TEST_F(SleepTimerTest, StopsAtTheFirstTickAtOrPastItsTimeOfDay) {
+// The minutes are measured as time passes, asleep included: a suspend past
+// the end stops the rows at the first tick after it, while a wall clock set
+// forward or back, or daylight saving's change, neither shortens nor
+// lengthens them. The time of day shown for the end follows the wall clock.
+TEST_F(SleepTimerTest, LastsItsMinutesWhateverTheWallClockDoes) {
+  struct Step {
+    TimeOfDay time;
+    bool jump;  // the wall clock alone moved there
+    bool playing;
+    TimeOfDay shows;  // the end's time of day, while playing
+  };
   const struct {
     const char* name;
     TimeOfDay started;
     int32_t minutes;
-    std::vector<TimeOfDay> still_playing;
-    TimeOfDay stops_at;
+    std::vector<Step> steps;
   } cases[] = {
-      {"resumed after a suspend past the deadline",
+      {"resumed after a suspend past the end",
        At(22, 0, 0),
        15,
-       {At(22, 5, 0)},
-       At(23, 40, 0)},
-      {"clock moved forward past the deadline", At(22, 0, 0), 30, {At(22, 1, 0)}, At(22, 45, 0)},
+       {{At(22, 5, 0), false, true, At(22, 15, 0)}, {At(23, 40, 0), false, false, {}}}},
+      {"clock set forward past the end",
+       At(22, 0, 0),
+       30,
+       {{At(22, 1, 0), false, true, At(22, 30, 0)},
+        {At(22, 45, 0), true, true, At(23, 14, 0)},
+        {At(23, 13, 59), false, true, At(23, 14, 0)},
+        {At(23, 14, 0), false, false, {}}}},
+      {"clock set back 55 minutes",
+       At(22, 0, 0),
+       15,
+       {{At(22, 5, 0), false, true, At(22, 15, 0)},
+        {At(21, 10, 0), true, true, At(21, 20, 0)},
+        {At(21, 19, 59), false, true, At(21, 20, 0)},
+        {At(21, 20, 0), false, false, {}}}},
+      {"daylight saving ends: the hour after 01:59:59 is 01:00 again",
+       At(1, 50, 0),
+       30,
+       {{At(1, 59, 59), false, true, At(2, 20, 0)},
+        {At(0, 59, 59), true, true, At(1, 20, 0)},
+        {At(1, 19, 59), false, true, At(1, 20, 0)},
+        {At(1, 20, 0), false, false, {}}}},
+      {"daylight saving begins: the second after 01:59:59 is 03:00:00",
+       At(1, 50, 0),
+       30,
+       {{At(1, 59, 59), false, true, At(2, 20, 0)},
+        {At(2, 59, 59), true, true, At(3, 20, 0)},
+        {At(3, 19, 59), false, true, At(3, 20, 0)},
+        {At(3, 20, 0), false, false, {}}}},
       {"across midnight",
        At(23, 50, 0),
        15,
-       {At(23, 59, 59), At(0, 0, 0, 1), At(0, 4, 59, 1)},
-       At(0, 5, 0, 1)},
-      {"ninety minutes", At(12, 0, 0), 90, {At(13, 29, 59)}, At(13, 30, 0)},
+       {{At(23, 59, 59), false, true, At(0, 5, 0, 1)},
+        {At(0, 4, 59, 1), false, true, At(0, 5, 0, 1)},
+        {At(0, 5, 0, 1), false, false, {}}}},
+      {"ninety minutes",
+       At(12, 0, 0),
+       90,
+       {{At(13, 29, 59), false, true, At(13, 30, 0)}, {At(13, 30, 0), false, false, {}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     rows_.PlayPressed(1);
-    timer_.Start(c.started, c.minutes);
-    for (const TimeOfDay& time : c.still_playing) {
-      timer_.SleepTick(time);
-      EXPECT_TRUE(rows_.RowPlaying(1));
+    StartAt(c.started, c.minutes);
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(LocalSecondOf(step.time));
+      if (step.jump) {
+        TickAfterJumpTo(step.time);
+      } else {
+        TickAt(step.time);
+      }
+      EXPECT_EQ(rows_.RowPlaying(1), step.playing);
+      EXPECT_EQ(timer_.deadline().has_value(), step.playing);
+      if (step.playing && timer_.deadline()) {
+        EXPECT_EQ(LocalSecondOf(*timer_.deadline()), LocalSecondOf(step.shows));
+      }
     }
-    timer_.SleepTick(c.stops_at);
-    EXPECT_FALSE(rows_.RowPlaying(1));
-    EXPECT_FALSE(timer_.deadline().has_value());
   }
 }
 
 // A timer cancelled, or started anew, in the middle of its fade gives the
 // rows back their sliders' volumes; a cancelled timer stops nothing.
 TEST_F(SleepTimerTest, CancelledOrRestartedDuringTheFadeTheRowsSoundAsTheSlidersSay) {
-  timer_.SleepTick(At(21, 0, 0));
+  TickAt(At(21, 0, 0));
   const Levels full = Hear();
-  timer_.Start(At(21, 0, 0), 15);
-  timer_.SleepTick(At(21, 14, 50));
+  StartAt(At(21, 0, 0), 15);
+  TickAt(At(21, 14, 50));
   ASSERT_LT(Hear().row_one, full.row_one * 0.4);
-  timer_.Start(At(21, 14, 50), 30);
+  StartAt(At(21, 14, 50), 30);
   EXPECT_NEAR(Hear().row_one / full.row_one, 1.0, 0.01);
-  timer_.SleepTick(At(21, 44, 40));
+  TickAt(At(21, 44, 40));
   ASSERT_LT(Hear().row_one, full.row_one * 0.4);
   timer_.Cancel();
   EXPECT_NEAR(Hear().row_one / full.row_one, 1.0, 0.01);
   EXPECT_NEAR(Hear().row_two / full.row_two, 1.0, 0.01);
-  timer_.SleepTick(At(23, 0, 0));
+  TickAt(At(23, 0, 0));
   EXPECT_TRUE(rows_.RowPlaying(1) && rows_.RowPlaying(2));
 }
 
