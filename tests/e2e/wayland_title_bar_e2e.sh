@@ -17,7 +17,7 @@ lullbrook=$1
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/../support/compositor.sh"
-trap 'StopProgram; stop_sound_server; StopCompositor; StopDisplay' EXIT
+trap 'StopProgram; StopSoundServer; StopCompositor; StopDisplay' EXIT
 
 # The main window's inner size, and the frame of Qt 6.4's title bar around it.
 readonly inner_width=590 inner_height=314 frame_sides=3 title_bar=30
@@ -58,22 +58,22 @@ PressWestonKeys() {
   local before
   before=$(ConfiguredWhole)
   xdotool key "$1"
-  sound_server_wait_for ConfiguredWholeMoreThan "$before" || Fail "Weston did not answer $1"
+  SoundServerWaitFor ConfiguredWholeMoreThan "$before" || Fail "Weston did not answer $1"
 }
 
 StartDisplay
-start_sound_server
+StartSoundServer
 StartCompositorInWindow "$outer_width" "$((outer_height + 1))"
 weston_window=$(xwininfo -root -children | awk '/"Weston Compositor/ {print $1; exit}')
 [[ -n $weston_window ]] || Fail "Weston shows no window on the X display"
 log="$compositor_dir/client.log"
 StartProgram env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$lullbrook" 2>"$log"
-sound_server_wait_for grep -q 'wl_surface@[0-9]*\.commit' "$log"
+SoundServerWaitFor grep -q 'wl_surface@[0-9]*\.commit' "$log"
 sleep 1
 
 echo "The title bar's maximise button leaves the program running at its size"
 xdotool mousemove --window "$weston_window" "$maximise_x" "$maximise_y" click 1
-sound_server_wait_for grep -q 'set_maximized()' "$log" ||
+SoundServerWaitFor grep -q 'set_maximized()' "$log" ||
   Fail "the press did not reach the maximise button"
 ExpectRunningAtItsSize
 
