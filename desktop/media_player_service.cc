@@ -22,6 +22,7 @@ const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kRootInterface = QStringLiteral("org.mpris.MediaPlayer2");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kIntrospectableInterface = QStringLiteral("org.freedesktop.DBus.Introspectable");
 // The one "track": whatever the rows play together.
 const QString kTrackPath = QStringLiteral("/org/lullbrook/Lullbrook/Sounds");
 const QString kNoTrackPath = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
@@ -227,6 +228,10 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
     const QString& interface = message.interface();
     if (interface == kPropertiesInterface) return AnswerProperties(message, connection);
     const QString& method = message.member();
+    // Introspection is Qt's to answer, from introspect().
+    if (interface == kIntrospectableInterface ||
+        (interface.isEmpty() && method == QLatin1String("Introspect")))
+      return false;
     // A call may leave out its interface; then any of the player's methods of
     // that name is meant.
     const bool known_interface =

@@ -72,6 +72,8 @@ ExpectError PropertyReadOnly "$properties.Set" "$control" Volume "<0.5>"
 ExpectError PropertyReadOnly "$properties.Set" "$control" Volume "<'loud'>"
 ExpectError UnknownProperty "$properties.Set" "$control" LoopStatus "<'Track'>"
 [[ $(PlayerStatus) == Playing ]] || Fail "a wrong call changed the status to $(PlayerStatus)"
+gdbus introspect "${player[@]}" | grep -q "interface $control" ||
+  Fail "the player does not describe itself to introspection"
 
 echo "1,000 PlayPause calls: still Playing, and the clock goes on"
 SendPlayPause 1000
