@@ -31,24 +31,8 @@ ExpectError() {
     Fail "$* answered \"$answer\", not $error"
 }
 
-# Sends PlayPause $1 times without waiting for the answers, as fast as the bus
-# takes them. The calls ask for no answer, so that the bus keeps no count of
-# answers owed, which past its limit would refuse calls itself.
-SendPlayPause() {
-  /usr/bin/python3 - "$1" <<'PYTHON'
-import sys
-import dbus
-import dbus.lowlevel
-bus = dbus.SessionBus()
-for _ in range(int(sys.argv[1])):
-    call = dbus.lowlevel.MethodCallMessage(
-        "org.mpris.MediaPlayer2.lullbrook", "/org/mpris/MediaPlayer2",
-        "org.mpris.MediaPlayer2.Player", "PlayPause")
-    call.set_no_reply(True)
-    bus.send_message(call)
-bus.flush()
-PYTHON
-}
+# Sends PlayPause $1 times at once, without waiting for the answers.
+SendPlayPause() { /usr/bin/python3 "$here/../support/play_pause_burst.py" send "$1"; }
 
 StartBuses
 StartDisplay
