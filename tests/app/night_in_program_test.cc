@@ -292,11 +292,11 @@ TEST_F(NightInProgramTest, StopShowsStoppedAndPlayBringsTheRowsBack) {
   const PlayerState stopped{.status = PlaybackStatus::kStopped, .title = "46 Hz", .can_play = true};
   const struct {
     const char* name;
-    void (MediaKeys::*before_stop)();
-  } ways[] = {{"from Playing", nullptr}, {"from Paused", &MediaKeys::Pause}};
+    bool paused_first;
+  } ways[] = {{"from Playing", false}, {"from Paused", true}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
-    if (way.before_stop != nullptr) (media_keys_->*way.before_stop)();
+    if (way.paused_first) media_keys_->Pause();
     media_keys_->Stop();
     EXPECT_FALSE(program_.rows()->RowPlaying(2));
     EXPECT_FALSE(program_.audio()->IsSlotLoaded(SlotOfRow(2)));
