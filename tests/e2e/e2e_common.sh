@@ -27,18 +27,22 @@ StartMainWindow() {
   sleep 0.5
 }
 
-# Prints the id of the first window titled exactly $1, waiting up to 10 s.
+# Prints the id of the first window titled exactly $1, waiting up to 30 s (a
+# start on a busy machine), and gives up at once if the program has ended.
 WaitForWindow() {
   local title=$1 tries id
-  for tries in $(seq 1 100); do
+  for tries in $(seq 1 300); do
     id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1 || true)
     if [[ -n $id ]]; then
       echo "$id"
       return 0
     fi
+    if [[ -n $program_pid ]] && ! kill -0 "$program_pid" 2>/dev/null; then break; fi
     sleep 0.1
   done
-  echo "e2e: no window titled \"$title\" appeared" >&2
+  local gone=""
+  [[ -n $program_pid ]] && ! kill -0 "$program_pid" 2>/dev/null && gone=" (the program has ended)"
+  echo "e2e: no window titled \"$title\" appeared$gone" >&2
   return 1
 }
 
