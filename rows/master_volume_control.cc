@@ -19,7 +19,8 @@ MasterVolumeControl::MasterVolumeControl(Toolkit& toolkit, SoundRows& rows, Wind
     : toolkit_(toolkit), rows_(rows), caption_(caption), changed_(std::move(changed)) {
   toolkit_.SetContextMenu(
       caption_, [this] { return Entries(); },
-      [this](int32_t index) { Set(1.0 - index * kMenuPercentStep / 100.0); }, MenuKeys::kMouseOnly);
+      [this](int32_t index) { Set((100 - index * kMenuPercentStep) / 100.0); },
+      MenuKeys::kMouseOnly);
   toolkit_.BindWheel(caption_, [this](int32_t notches) { Step(notches); });
   toolkit_.AddKeyHandler(window, kLouderKeys, [this] { Step(1); });
   toolkit_.AddKeyHandler(window, kQuieterKeys, [this] { Step(-1); });
