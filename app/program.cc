@@ -30,7 +30,7 @@ int Program::Run() {
 }
 
 bool Program::StartUp() {
-  LoadPictures(toolkit_);
+  LoadMainWindowPictures(toolkit_);
   LoadFonts(toolkit_);
   quit_requested_ = false;
   if (!OpenMainWindow(toolkit_)) return false;
@@ -46,6 +46,7 @@ bool Program::StartUp() {
   // OpenAL Soft's look at its outputs): the window is on the screen first, and
   // a click made meanwhile waits for the event loop.
   toolkit_.ShowFirstFrame(kMainWindow);
+  LoadAboutPicture(toolkit_);
   audio_ = dependencies_.open_audio();
   if (audio_ == nullptr) {
     toolkit_.ShowMessageBox("Error", "No sound available");

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -68,6 +69,10 @@ void Toolkit::ShowFirstFrame(WindowId window) {
   QTimer::singleShot(kFirstFrameBoundMs, &loop, &QEventLoop::quit);
   widget->update();
   loop.exec(QEventLoop::ExcludeUserInputEvents);
+  // The frame may still wait in the connection to the display server, which
+  // is flushed only when the program next waits for events; it is sent, and
+  // taken, now.
+  QGuiApplication::sync();
 }
 
 ToolkitEvent Toolkit::WaitForEvent() {
