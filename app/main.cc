@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,14 +56,16 @@ int main(int argc, char** argv) {
   }
   if (const std::optional<int> answered = lullbrook::AnswerHelpOrVersion(argc, argv))
     return *answered;
-  // Asked before anything of Qt touches the session bus.
-  const bool session_bus_hangs =
-      lullbrook::BusHangs(lullbrook::BusKind::kSession, kSessionBusAnswer);
+  // Asked before Qt's accessibility bridge first touches the session bus, on
+  // a thread of its own while Qt starts, so that the window shows no later.
+  std::future<bool> session_bus_hangs = std::async(std::launch::async, [] {
+    return lullbrook::BusHangs(lullbrook::BusKind::kSession, kSessionBusAnswer);
+  });
   const QtMessageHandler usual = qInstallMessageHandler(EndQuietlyWithoutADisplay);
   // QApplication takes Qt's own options (-platform, -style, ...) out of argv.
   QApplication application(argc, argv);
   qInstallMessageHandler(usual);
-  if (session_bus_hangs) {
+  if (session_bus_hangs.get()) {
     std::fputs(
         "lullbrook: the session bus does not answer; starting without the accessibility bridge, "
         "so screen readers cannot reach the windows this time\n",

@@ -69,14 +69,22 @@ void DescribeRowSliders(Toolkit& toolkit, int32_t row) {
 
 }  // namespace
 
-void LoadPictures(Toolkit& toolkit) {
-  LoadPicture(toolkit, kAboutImage, PictureName::kAboutImage);
+void LoadMainWindowPictures(Toolkit& toolkit) {
   LoadPicture(toolkit, kPlayingImage, PictureName::kPlayingImage);
   LoadPicture(toolkit, kStopImage, PictureName::kStopImage);
   LoadPicture(toolkit, kPlayImage, PictureName::kPlayImage);
   toolkit.SetApplicationIcon(PictureFileBytes(PictureName::kApplicationIcon),
                              DoubleSizePictureFileBytes(PictureName::kApplicationIcon));
   toolkit.SetDesktopEntryName(kApplicationId);
+}
+
+void LoadAboutPicture(Toolkit& toolkit) {
+  LoadPicture(toolkit, kAboutImage, PictureName::kAboutImage);
+}
+
+void LoadPictures(Toolkit& toolkit) {
+  LoadMainWindowPictures(toolkit);
+  LoadAboutPicture(toolkit);
 }
 
 void LoadFonts(Toolkit& toolkit) {

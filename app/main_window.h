@@ -15,10 +15,16 @@ inline constexpr std::string_view kMainWindowTitle = kApplicationName;
 inline constexpr int32_t kMainWindowWidth = 590;
 inline constexpr int32_t kBandHeight = 36;  // one row, one band of the lower part
 
-// AboutImage, PlayingImage, StopImage, PlayImage, then the application icon,
-// each with its drawing at twice the size for screens of high pixel density,
-// and the desktop entry the windows belong to.
+// PlayingImage, StopImage, PlayImage, then the application icon, each with
+// its drawing at twice the size for screens of high pixel density, and the
+// desktop entry the windows belong to: what the first frame shows.
 // A picture that fails to decode is left out: nothing shows where it would.
+void LoadMainWindowPictures(Toolkit& toolkit);
+// AboutImage, with its drawing at twice the size, which only the Help window
+// shows. It alone takes longer to decode than all the others, so start-up
+// loads it once the first frame is on the screen.
+void LoadAboutPicture(Toolkit& toolkit);
+// Every picture: the main window's, then AboutImage.
 void LoadPictures(Toolkit& toolkit);
 // SmallFont, then ClockFont.
 void LoadFonts(Toolkit& toolkit);

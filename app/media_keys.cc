@@ -34,7 +34,8 @@ MediaKeys::MediaKeys(Toolkit& toolkit, SoundRows& rows, const SleepTimerMenu& sl
                      .pause = [this] { Pause(); },
                      .play_pause = [this] { PlayPause(); },
                      .stop = [this] { Stop(); },
-                     .quit = [&toolkit, main_window] { toolkit.RequestClose(main_window); }});
+                     .quit = [&toolkit, main_window] { toolkit.RequestClose(main_window); },
+                     .set_volume = [this](double volume) { SetVolume(volume); }});
   Follow();
 }
 
@@ -44,14 +45,22 @@ void MediaKeys::Follow() {
 }
 
 PlayerState MediaKeys::Player() const {
+  PlayerState state;
   if (rows_.AnyRowPlaying()) {
-    return {.status = PlaybackStatus::kPlaying,
-            .title = Titled(PlayingTitle()),
-            .can_play = true,
-            .can_pause = true};
+    state = {.status = PlaybackStatus::kPlaying,
+             .title = Titled(PlayingTitle()),
+             .can_play = true,
+             .can_pause = true};
+  } else if (AnyHeld()) {
+    state = {.status = held_status_, .title = Titled(held_title_), .can_play = true};
   }
-  if (AnyHeld()) return {.status = held_status_, .title = Titled(held_title_), .can_play = true};
-  return {};
+  state.volume = rows_.MasterVolume();
+  return state;
+}
+
+void MediaKeys::SetVolume(double volume) {
+  rows_.SetMasterVolume(volume);
+  handled_();
 }
 
 std::string MediaKeys::PlayingTitle() const {

@@ -15,11 +15,13 @@
 namespace lullbrook {
 
 // Answers the desktop's media keys as a media player on the session bus, and
-// tells the bus what plays, and when the sleep timer stops it.
+// tells the bus what plays, when the sleep timer stops it, and the master
+// volume, which the player's Volume also sets.
 class MediaKeys {
  public:
   // `main_window` is closed by the player's Quit; `handled` runs after each
-  // Play, Pause or Stop, for the program to follow what changed.
+  // Play, Pause, Stop or change of Volume, for the program to follow what
+  // changed.
   MediaKeys(Toolkit& toolkit, SoundRows& rows, const SleepTimerMenu& sleep_timer,
             WindowId main_window, Buses buses, std::function<void()> handled);
   MediaKeys(const MediaKeys&) = delete;
@@ -41,6 +43,8 @@ class MediaKeys {
   void Pause();
   void PlayPause();
   void Stop();
+  // The player's Volume: the rows' master volume.
+  void SetVolume(double volume);
 
  private:
   // "Brown Noise, 440 Hz": the playing rows' sounds, top row first.

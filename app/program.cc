@@ -30,7 +30,7 @@ int Program::Run() {
 }
 
 bool Program::StartUp() {
-  LoadPictures(toolkit_);
+  LoadMainWindowPictures(toolkit_);
   LoadFonts(toolkit_);
   quit_requested_ = false;
   if (!OpenMainWindow(toolkit_)) return false;
@@ -42,12 +42,19 @@ bool Program::StartUp() {
   CreateAlarmTimeControls(toolkit_);
   CreateTermsNotice(toolkit_);
   SetMainWindowFonts(toolkit_);
+  // The sound and the buses take a while to set up (the sound server's answer,
+  // OpenAL Soft's look at its outputs): the window is on the screen first, and
+  // a click made meanwhile waits for the event loop.
+  toolkit_.ShowFirstFrame(kMainWindow);
+  LoadAboutPicture(toolkit_);
   audio_ = dependencies_.open_audio();
   if (audio_ == nullptr) {
     toolkit_.ShowMessageBox("Error", "No sound available");
     return false;
   }
   rows_ = std::make_unique<SoundRows>(toolkit_, *audio_, noise_, kRowControls, kPlayPictures);
+  master_volume_ = std::make_unique<MasterVolumeControl>(toolkit_, *rows_, kMainWindow,
+                                                         kVolumeLabel, [this] { Follow(); });
   alarm_ =
       std::make_unique<AlarmClock>(toolkit_, *audio_, *dependencies_.local_time, kAlarmControls);
   clock_ = std::make_unique<ClockDisplay>(toolkit_, *dependencies_.local_time, *alarm_, kClockText);
@@ -98,6 +105,7 @@ void Program::End() {
 void Program::Silence() {
   clock_.reset();
   alarm_.reset();
+  master_volume_.reset();
   rows_.reset();
   audio_.reset();  // frees every slot, so every sound stops at once
 }
@@ -120,6 +128,7 @@ void Program::RouteTimerEvent(TimerId timer) {
 }
 
 void Program::Follow() {
+  master_volume_->Show();
   keep_awake_->Follow();
   media_keys_->Follow();
   sleep_timer_menu_->ShowDeadline();

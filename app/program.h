@@ -12,6 +12,7 @@
 #include "help/help_window.h"
 #include "platform/boot_clock.h"
 #include "platform/local_time.h"
+#include "rows/master_volume_control.h"
 #include "rows/sleep_timer_menu.h"
 #include "rows/sound_rows.h"
 #include "synth/sound_recipe.h"
@@ -74,8 +75,9 @@ class Program {
   void RouteControlEvent(ControlId control);
   void RouteCloseRequest(WindowId window);
   void RouteTimerEvent(TimerId timer);
-  // After every event handled: the block on suspend, the media player on the
-  // bus and the sleep timer's sign follow the rows and the alarm.
+  // After every event handled, and every change of the master volume: the
+  // master volume's words, the block on suspend, the media player on the bus
+  // and the sleep timer's sign follow the rows and the alarm.
   void Follow();
 
   Toolkit& toolkit_;
@@ -84,6 +86,7 @@ class Program {
   std::unique_ptr<AudioOutput> audio_;
   NoiseSource noise_;
   std::unique_ptr<SoundRows> rows_;
+  std::unique_ptr<MasterVolumeControl> master_volume_;
   std::unique_ptr<AlarmClock> alarm_;
   std::unique_ptr<ClockDisplay> clock_;
   std::unique_ptr<SleepTimerMenu> sleep_timer_menu_;

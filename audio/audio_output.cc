@@ -1,6 +1,7 @@
 #include "audio/audio_output.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -32,8 +33,6 @@ namespace {
 // to answer before it gives up.
 constexpr std::chrono::milliseconds kOpenBound{4000};
 
-constexpr Stream kStreams[] = {Stream::kSounds, Stream::kAlarm};
-
 // The largest magnitude of the sound's samples, 1 for full scale.
 double PeakOf(const WavSound& sound) {
   int32_t peak = 0;
@@ -59,13 +58,29 @@ struct AudioOutput::State {
 
   Mixer& MixerOf(Stream stream) { return stage ? stage->MixerOf(stream) : *listed_output; }
 
-  // The slot's voice and the stream it sounds on; a null voice for an empty
+  // Each loaded slot's stream and volume. OpenAL Soft's own output mixes both
+  // streams on one device, so the stream is kept here, not told by the mixer.
+  struct Loaded {
+    Stream stream;
+    int32_t volume = 100;
+  };
+  std::map<SlotId, Loaded> loaded;
+  // Each stream's gain on top of its slots' volumes.
+  std::array<double, 2> stream_gains = {1.0, 1.0};
+
+  static size_t IndexOf(Stream stream) { return stream == Stream::kSounds ? 0 : 1; }
+
+  // The slot's voice and what was loaded into it; a null voice for an empty
   // slot.
-  std::pair<Voice*, Stream> Find(SlotId slot) {
-    for (Stream stream : kStreams) {
-      if (Voice* voice = MixerOf(stream).Find(slot)) return {voice, stream};
-    }
-    return {nullptr, Stream::kSounds};
+  std::pair<Voice*, Loaded*> Find(SlotId slot) {
+    const auto found = loaded.find(slot);
+    if (found == loaded.end()) return {nullptr, nullptr};
+    return {MixerOf(found->second.stream).Find(slot), &found->second};
+  }
+
+  // The amplitude factor a slot at `volume` plays at on `stream`.
+  double GainFactorOn(Stream stream, int32_t volume) const {
+    return GainFactorOf(volume) * stream_gains[IndexOf(stream)];
   }
 
   // The written peak of each loaded beep (1 is full scale), and its peak at
@@ -149,7 +164,9 @@ bool AudioOutput::LoadSlot(SlotId slot, std::span<const uint8_t> image, Stream s
   try {
     if (stream == Stream::kAlarm)
       state_->beep_peaks.insert_or_assign(slot, State::BeepPeak{PeakOf(*sound)});
-    return state_->MixerOf(stream).Load(slot, *sound);
+    if (!state_->MixerOf(stream).Load(slot, *sound)) return false;
+    state_->loaded.insert_or_assign(slot, State::Loaded{stream});
+    return true;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -157,17 +174,21 @@ bool AudioOutput::LoadSlot(SlotId slot, std::span<const uint8_t> image, Stream s
 
 void AudioOutput::FreeSlot(SlotId slot) {
   state_->SetBeepPeak(slot, std::nullopt);
-  for (Stream stream : kStreams) {
-    if (state_->MixerOf(stream).Free(slot)) state_->Changed(stream);
-  }
+  const auto found = state_->loaded.find(slot);
+  if (found == state_->loaded.end()) return;
+  const Stream stream = found->second.stream;
+  state_->loaded.erase(found);
+  if (state_->MixerOf(stream).Free(slot)) state_->Changed(stream);
 }
 
 void AudioOutput::PlaySlot(SlotId slot, Looping looping, int32_t volume) {
-  const auto [voice, stream] = state_->Find(slot);
+  const auto [voice, loaded] = state_->Find(slot);
   if (voice == nullptr) return;
-  state_->SetBeepPeak(slot, GainFactorOf(volume));
-  voice->Play(looping == Looping::kForever, GainFactorOf(volume));
-  state_->Changed(stream);
+  loaded->volume = volume;
+  const double gain_factor = state_->GainFactorOn(loaded->stream, volume);
+  state_->SetBeepPeak(slot, gain_factor);
+  voice->Play(looping == Looping::kForever, gain_factor);
+  state_->Changed(loaded->stream);
 }
 
 void AudioOutput::SetSlotFrequency(SlotId slot, int32_t rate) {
@@ -176,10 +197,21 @@ void AudioOutput::SetSlotFrequency(SlotId slot, int32_t rate) {
 }
 
 void AudioOutput::SetSlotVolume(SlotId slot, int32_t volume) {
-  Voice* voice = state_->Find(slot).first;
+  const auto [voice, loaded] = state_->Find(slot);
   if (voice == nullptr) return;
-  state_->SetBeepPeak(slot, GainFactorOf(volume));
-  voice->SetGainFactor(GainFactorOf(volume));
+  loaded->volume = volume;
+  const double gain_factor = state_->GainFactorOn(loaded->stream, volume);
+  state_->SetBeepPeak(slot, gain_factor);
+  voice->SetGainFactor(gain_factor);
+}
+
+void AudioOutput::SetStreamGain(Stream stream, double gain_factor) {
+  // A NaN is taken for silence, as anything below 0 is.
+  state_->stream_gains[State::IndexOf(stream)] =
+      gain_factor > 0.0 ? std::min(gain_factor, 1.0) : 0.0;
+  for (const auto& [slot, loaded] : state_->loaded) {
+    if (loaded.stream == stream) SetSlotVolume(slot, loaded.volume);
+  }
 }
 
 bool AudioOutput::IsSlotLoaded(SlotId slot) const { return state_->Find(slot).first != nullptr; }

@@ -55,6 +55,11 @@ class AudioOutput {
   // from the current position, without a restart.
   void SetSlotFrequency(SlotId slot, int32_t rate);
   void SetSlotVolume(SlotId slot, int32_t volume);
+  // An amplitude factor (clamped to 0..1) that every slot on `stream` plays
+  // at on top of its own volume, now and when started later: the rows' master
+  // volume and the sleep timer's fade. Applied in the program's own mix, never
+  // to the sound server's stream; the other stream keeps its level.
+  void SetStreamGain(Stream stream, double gain_factor);
 
   bool IsSlotLoaded(SlotId slot) const;
   bool IsSlotPlaying(SlotId slot) const;

@@ -22,11 +22,11 @@ class Mixer {
   // Mixes on `device` for as long as the mixer lasts.
   Mixer(std::unique_ptr<MixerDevice> device, const SourceSettings& settings)
       : device_(std::move(device)), settings_(settings) {}
-  // Opens its device with `open_device` only when the first voice is loaded
-  // into it: OpenAL Soft makes room for 256 voices in every context, 7.6 MB
-  // that a mixer that never plays need not hold. Once open, the device stays
-  // open; closing it with the last voice made every PLAY of a lone row pay
-  // for a new one.
+  // Opens its device with `open_device` when asked to (EnsureDevice), or
+  // else when the first voice is loaded into it: OpenAL Soft makes room for
+  // 256 voices in every context, 7.6 MB that a mixer that never plays need
+  // not hold. Once open, the device stays open; closing it with the last
+  // voice made every PLAY of a lone row pay for a new one.
   Mixer(DeviceOpener open_device, const SourceSettings& settings)
       : open_device_(std::move(open_device)), settings_(settings) {}
   // Stops and frees every voice, then closes the device.
@@ -48,11 +48,10 @@ class Mixer {
   // Loopback only: the next `frame_count` stereo frames of the mix, silence
   // until the device is open.
   void Render(float* frames, int32_t frame_count) const;
-
- private:
-  // Opens the device if it is not yet open; whether it is open.
+  // Opens the device now if it is not yet open; whether it is open.
   bool EnsureDevice();
 
+ private:
   DeviceOpener open_device_;
   // Taken by Render and where the device opens.
   mutable std::mutex device_lock_;

@@ -18,9 +18,15 @@ std::unique_ptr<SoundStage> SoundStage::Open(int32_t sample_rate, const SourceSe
   Mixer::DeviceOpener open_device = [sample_rate] {
     return MixerDevice::OpenLoopback(ALC_FLOAT_SOFT, sample_rate);
   };
-  // Each mixer opens its device with its first voice.
   if (!MixerDevice::LoopbackRenders(ALC_FLOAT_SOFT, sample_rate)) return nullptr;
-  return std::unique_ptr<SoundStage>(new SoundStage(open_device, settings));
+  std::unique_ptr<SoundStage> stage(new SoundStage(open_device, settings));
+  // The rows' mixer opens its device now, at start-up, where a failure ends
+  // in "No sound available": OpenAL Soft 1.19 writes through an allocation of
+  // its own that failed, so a context made later, at the first PLAY with
+  // sounds already taking the room left under an address-space limit, could
+  // end the program. The beep's mixer still opens with the first beep.
+  if (!stage->rows_.EnsureDevice()) return nullptr;
+  return stage;
 }
 
 void SoundStage::RenderBlock(Stream pulled, size_t samples) {

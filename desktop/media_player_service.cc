@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "desktop/bus_probe.h"
@@ -85,22 +87,18 @@ QVariantMap ChangingPlayerProperties(const PlayerState& state, const Track& trac
       {QStringLiteral("Metadata"), MetadataOf(state, track)},
       {QStringLiteral("CanPlay"), state.can_play},
       {QStringLiteral("CanPause"), state.can_pause},
+      {QStringLiteral("Volume"), state.volume},
   };
 }
 
 QVariantMap PlayerProperties(const PlayerState& state, const Track& track) {
   QVariantMap properties = ChangingPlayerProperties(state, track);
-  // One rate, a fixed volume, no position: the rows' own sliders set those.
+  // One rate and no position: the rows' own sliders set the rates.
   const QVariantMap fixed = {
-      {QStringLiteral("Rate"), 1.0},
-      {QStringLiteral("MinimumRate"), 1.0},
-      {QStringLiteral("MaximumRate"), 1.0},
-      {QStringLiteral("Volume"), 1.0},
-      {QStringLiteral("Position"), qlonglong{0}},
-      {QStringLiteral("CanGoNext"), false},
-      {QStringLiteral("CanGoPrevious"), false},
-      {QStringLiteral("CanSeek"), false},
-      {QStringLiteral("CanControl"), true},
+      {QStringLiteral("Rate"), 1.0},        {QStringLiteral("MinimumRate"), 1.0},
+      {QStringLiteral("MaximumRate"), 1.0}, {QStringLiteral("Position"), qlonglong{0}},
+      {QStringLiteral("CanGoNext"), false}, {QStringLiteral("CanGoPrevious"), false},
+      {QStringLiteral("CanSeek"), false},   {QStringLiteral("CanControl"), true},
   };
   properties.insert(fixed);
   return properties;
@@ -146,7 +144,7 @@ const char kIntrospection[] = R"(
     <property name="PlaybackStatus" type="s" access="read"/>
     <property name="Rate" type="d" access="read"/>
     <property name="Metadata" type="a{sv}" access="read"/>
-    <property name="Volume" type="d" access="read"/>
+    <property name="Volume" type="d" access="readwrite"/>
     <property name="Position" type="x" access="read"/>
     <property name="MinimumRate" type="d" access="read"/>
     <property name="MaximumRate" type="d" access="read"/>
@@ -309,10 +307,10 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
     return {};
   }
 
-  // Get, GetAll and Set as D-Bus defines them: an unknown
-  // interface or property is an error, and every property here is read-only
-  // (the rows' own sliders set rate and volume).
-  bool AnswerProperties(const QDBusMessage& message, const QDBusConnection& connection) const {
+  // Get, GetAll and Set as D-Bus defines them: an unknown interface or
+  // property is an error, and every property but Volume is read-only (the
+  // rows' own sliders set the rates).
+  bool AnswerProperties(const QDBusMessage& message, const QDBusConnection& connection) {
     const QList<QVariant> arguments = message.arguments();
     const QString& method = message.member();
     const bool get_all = method == QLatin1String("GetAll");
@@ -331,9 +329,24 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
     }
     const QString name = arguments.value(1).toString();
     if (!properties.contains(name)) return Refuse(message, connection, "UnknownProperty", name);
-    if (method == QLatin1String("Set"))
-      return Refuse(message, connection, "PropertyReadOnly", name);
+    if (method == QLatin1String("Set")) {
+      if (interface != kPlayerInterface || name != QLatin1String("Volume"))
+        return Refuse(message, connection, "PropertyReadOnly", name);
+      return SetVolume(message, connection, arguments.value(2));
+    }
     connection.send(message.createReply(QVariant::fromValue(QDBusVariant(properties.value(name)))));
+    return true;
+  }
+
+  // Volume as MPRIS sets it: a number, where one below 0 means 0 (and one
+  // above 1 is the loudest there is); anything else is refused.
+  bool SetVolume(const QDBusMessage& message, const QDBusConnection& connection,
+                 const QVariant& value) {
+    const QVariant volume = value.value<QDBusVariant>().variant();
+    if (volume.typeId() != QMetaType::Double || std::isnan(volume.toDouble()))
+      return Refuse(message, connection, "InvalidArgs", QStringLiteral("Volume takes a number"));
+    connection.send(message.createReply());
+    requests_.set_volume(std::clamp(volume.toDouble(), 0.0, 1.0));
     return true;
   }
 

@@ -17,6 +17,8 @@ struct PlayerState {
   std::string title;
   bool can_play = false;
   bool can_pause = false;
+  // The master volume of the sounds, 0 to 1.
+  double volume = 1.0;
 
   friend bool operator==(const PlayerState&, const PlayerState&) = default;
 };
@@ -28,6 +30,9 @@ struct PlayerRequests {
   std::function<void()> play_pause;
   std::function<void()> stop;
   std::function<void()> quit;
+  // A volume of 0 to 1 set through the Volume property (one below 0 comes as
+  // 0, one above 1 as 1).
+  std::function<void(double volume)> set_volume;
 };
 
 // Names of the player on the bus; the texts must outlive the service.
@@ -54,11 +59,11 @@ struct PlayerIdentity {
 // that come while one is handled wait together and are handed over as the
 // one request that gives the same end (two PlayPause give none), so a burst
 // of them costs one PLAY at most. Methods are answered on their own
-// interfaces only (or with none named), properties are read-only, and
-// anything else gets the error D-Bus itself names for the case
-// (UnknownInterface, UnknownMethod, UnknownProperty, PropertyReadOnly,
-// InvalidArgs). Without a session bus, or with its name taken, the service is
-// simply not there.
+// interfaces only (or with none named), Volume is the one property that may
+// be set (to a number; it is handed over at once), and anything else gets the
+// error D-Bus itself names for the case (UnknownInterface, UnknownMethod,
+// UnknownProperty, PropertyReadOnly, InvalidArgs). Without a session bus, or with its name taken,
+// the service is simply not there.
 class MediaPlayerService {
  public:
   MediaPlayerService(PlayerIdentity identity, PlayerRequests requests);

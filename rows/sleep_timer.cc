@@ -1,5 +1,9 @@
 #include "rows/sleep_timer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "rows/sound_rows.h"
 
 namespace lullbrook {
@@ -28,28 +32,35 @@ void SleepTimer::Start(const TimeOfDay& now, int32_t minutes) {
 
 void SleepTimer::Cancel() {
   deadline_.reset();
-  if (share_ < 1.0) rows_.ScalePlayingVolumes(1.0);
-  share_ = 1.0;
+  if (std::exchange(fading_, false)) rows_.SetFadeGain(1.0);
+}
+
+double SleepTimer::FadeDecibels(int64_t left_ms) {
+  constexpr int64_t kFadeMs = int64_t{kFadeSeconds} * 1000;
+  if (left_ms >= kFadeMs) return 0.0;
+  const double gone = static_cast<double>(kFadeMs - std::max<int64_t>(left_ms, 0)) / kFadeMs;
+  return kFadeEndDecibels * gone;
 }
 
 void SleepTimer::SleepTick(const TimeOfDay& now) {
   if (!deadline_) return;
-  // Whole seconds left, a part of one counting as one.
-  const int64_t left = (ends_at_ms_ - boot_clock_.Milliseconds() + 999) / 1000;
-  if (left <= 0) {
-    deadline_.reset();
-    share_ = 1.0;
+  const int64_t left_ms = ends_at_ms_ - boot_clock_.Milliseconds();
+  if (left_ms <= 0) {
     for (int32_t row = 1; row <= kRowCount; ++row) {
       if (rows_.RowPlaying(row)) rows_.StopPressed(row);
     }
+    // Only once the rows are stopped, so that nothing sounds at full level.
+    Cancel();
     return;
   }
-  deadline_ = Later(now, left);
-  // The share falls in steps of a second, from 1 with kFadeSeconds left to
-  // 1/kFadeSeconds in the last second; every tick sets it again, so a row
-  // started or a slider moved during the fade fades with the others.
-  share_ = left >= kFadeSeconds ? 1.0 : static_cast<double>(left) / kFadeSeconds;
-  if (share_ < 1.0) rows_.ScalePlayingVolumes(share_);
+  // Whole seconds left, a part of one counting as one.
+  deadline_ = Later(now, (left_ms + 999) / 1000);
+  // Set again at every tick, so that a row started or a slider moved during
+  // the fade fades with the others.
+  const double decibels = FadeDecibels(left_ms);
+  if (decibels == 0.0 && !fading_) return;
+  fading_ = decibels < 0.0;
+  rows_.SetFadeGain(std::pow(10.0, decibels / 20.0));
 }
 
 }  // namespace lullbrook

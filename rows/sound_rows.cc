@@ -96,12 +96,19 @@ bool SoundRows::AnyRowPlaying() const {
   return std::find(row_playing_.begin(), row_playing_.end(), true) != row_playing_.end();
 }
 
-void SoundRows::ScalePlayingVolumes(double share) {
-  for (int32_t row = 1; row <= kRowCount; ++row) {
-    if (!row_playing_[IndexOfRow(row)]) continue;
-    const int32_t volume = toolkit_.ControlValue(Row(row).volume);
-    audio_.SetSlotVolume(Row(row).slot, static_cast<int32_t>(std::lround(volume * share)));
-  }
+void SoundRows::SetMasterVolume(double volume) {
+  if (std::isnan(volume)) return;
+  master_volume_ = std::clamp(volume, 0.0, 1.0);
+  ApplyRowsGain();
+}
+
+void SoundRows::SetFadeGain(double gain_factor) {
+  fade_gain_ = std::clamp(gain_factor, 0.0, 1.0);
+  ApplyRowsGain();
+}
+
+void SoundRows::ApplyRowsGain() {
+  audio_.SetStreamGain(Stream::kSounds, master_volume_ * fade_gain_);
 }
 
 const SoundCatalogueEntry* SoundRows::LoadChosenSound(int32_t row) {

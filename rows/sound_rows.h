@@ -83,10 +83,16 @@ class SoundRows {
   }
   bool AnyRowPlaying() const;
 
-  // Sets every playing row's slot to `share` (0..1) of its volume slider's
-  // volume, the slider left where it is: a fade-out step. 1 gives the volume
-  // the slider says.
-  void ScalePlayingVolumes(double share);
+  // The master volume: one amplitude factor, 0 to 1, that every row's sound
+  // plays at on top of its own VOLUME, applied in the program's own mix; the
+  // alarm's beep keeps its level. 1 at start. A value outside 0..1 is taken
+  // as the nearer end, and one that is no number at all changes nothing.
+  double MasterVolume() const { return master_volume_; }
+  void SetMasterVolume(double volume);
+  // A fade over every row, playing or started later, on top of the master
+  // volume, the sliders left where they are: an amplitude factor, 0 to 1, 1
+  // for none.
+  void SetFadeGain(double gain_factor);
 
  private:
   // Loads a freshly generated sound of the chosen entry into the row's slot
@@ -94,6 +100,8 @@ class SoundRows {
   // refused it.
   const SoundCatalogueEntry* LoadChosenSound(int32_t row);
   void MarkStopped(int32_t row);
+  // The master volume and the fade together, on the rows' stream.
+  void ApplyRowsGain();
   // Where row 1..kRowCount sits in the rows' arrays. Any other number is the
   // caller's mistake, which a Debug build stops at.
   static bool IsRowNumber(int32_t row) { return row >= 1 && row <= kRowCount; }
@@ -112,6 +120,8 @@ class SoundRows {
   std::pmr::memory_resource* memory_;
   std::array<bool, kRowCount> row_playing_{};
   std::array<std::string_view, kRowCount> playing_entry_{};
+  double master_volume_ = 1.0;
+  double fade_gain_ = 1.0;
 };
 
 }  // namespace lullbrook

@@ -30,6 +30,10 @@ struct WindowStyle {
 
 enum class ShortcutReach { kItsWindow, kEveryWindow };
 
+// Whether the Menu key and Shift+F10 open a control's context menu, as well
+// as a right click: a window has one such menu at most.
+enum class MenuKeys { kMenuKeyToo, kMouseOnly };
+
 // One entry of a context menu: its text, and whether it shows a check mark
 // (the choice now in force).
 struct MenuEntry {
@@ -90,6 +94,10 @@ class Toolkit {
   // The keys are written as "Ctrl+W" or "Escape". Gone with `window`.
   void AddCloseShortcut(WindowId window, std::string_view keys, WindowId closes,
                         ShortcutReach reach = ShortcutReach::kItsWindow);
+  // Keys typed while `window` is active run `pressed` at that moment, inside
+  // the toolkit's event delivery, whichever of its controls has the focus.
+  // The keys are written as "Ctrl+Up". Gone with `window`.
+  void AddKeyHandler(WindowId window, std::string_view keys, std::function<void()> pressed);
   // Raises the window's close request, as its close box does. A message box
   // up at the time is dismissed first, as its OK button would, so that the
   // request is taken at once.
@@ -182,12 +190,19 @@ class Toolkit {
   // The control's tooltip and the description a screen reader speaks after
   // its name; an empty text removes both.
   void SetControlDescription(ControlId control, std::string_view description);
-  // A menu opens at the control on a right click on it, and on the Menu key
-  // or Shift+F10 while its window is active. `entries` gives the menu's
-  // entries each time it opens; `chosen` runs with the index of the entry the
-  // user picks, at that moment, inside the toolkit's event delivery.
+  // A menu opens at the control on a right click on it, and unless `keys`
+  // says otherwise on the Menu key or Shift+F10 while its window is active.
+  // `entries` gives the menu's entries each time it opens; `chosen` runs with
+  // the index of the entry the user picks, at that moment, inside the
+  // toolkit's event delivery.
   void SetContextMenu(ControlId control, std::function<std::vector<MenuEntry>()> entries,
-                      std::function<void(int32_t index)> chosen);
+                      std::function<void(int32_t index)> chosen,
+                      MenuKeys keys = MenuKeys::kMenuKeyToo);
+  // Turns of the mouse wheel over the control run `turned` with the notches
+  // turned, positive away from the user, inside the toolkit's event
+  // delivery; a touchpad's small scrolls add up to whole notches. The control
+  // takes the turns: they go no further. Bound once per control.
+  void BindWheel(ControlId control, std::function<void(int32_t notches)> turned);
   // A track bar's tooltip and the value a screen reader speaks for it say its
   // position in `words`, and follow every change of it, the program's own
   // included.
@@ -222,6 +237,12 @@ class Toolkit {
   // other events in the queue: each goes to `handler` at once, so that a clock
   // keeps going behind the box. Input to the windows waits for the box.
   void HandleTimersWhileBoxIsUp(std::function<void(const ToolkitEvent&)> handler);
+  // Delivers what the system has ready, leaving the user's input waiting,
+  // until the window opened last has painted its first frame (1 s at most):
+  // the program can then do its slow set-up behind a window already on the
+  // screen, and a click made meanwhile is handled afterwards, not lost.
+  // Called once, right after the window is opened and filled.
+  void ShowFirstFrame(WindowId window);
   // Delivers what the system has ready, then blocks, without polling, until an
   // event is queued, and takes it.
   ToolkitEvent WaitForEvent();

@@ -120,6 +120,7 @@ ControlBox() {
     rate) echo "431 $y 80 $band" ;;
     volume) echo "511 $y 80 $band" ;;
     rate_caption) echo "431 $((5 * band)) 80 $band" ;;  # answers no click
+    volume_caption) echo "511 $((5 * band)) 80 $band" ;;  # the master volume's
     clock) echo "215 $((5 * band)) 215 $((2 * band))" ;;
     alarm) echo "0 $((7 * band)) 295 $band" ;;
     help) echo "295 $((7 * band)) 295 $band" ;;

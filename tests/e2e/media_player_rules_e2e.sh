@@ -52,8 +52,9 @@ ExpectError UnknownInterface "$properties.Get" org.example.Elsewhere PlaybackSta
 ExpectError UnknownProperty "$properties.Get" "$control" Shuffle
 ExpectError UnknownProperty "$properties.Set" "$control" Shuffle "<true>"
 ExpectError PropertyReadOnly "$properties.Set" "$control" PlaybackStatus "<'Paused'>"
-ExpectError PropertyReadOnly "$properties.Set" "$control" Volume "<0.5>"
-ExpectError PropertyReadOnly "$properties.Set" "$control" Volume "<'loud'>"
+ExpectError PropertyReadOnly "$properties.Set" "$root" Identity "<'Other'>"
+ExpectError InvalidArgs "$properties.Set" "$control" Volume "<'loud'>"
+ExpectError InvalidArgs "$properties.Set" "$control" Volume "<1>"
 ExpectError UnknownProperty "$properties.Set" "$control" LoopStatus "<'Track'>"
 [[ $(PlayerStatus) == Playing ]] || Fail "a wrong call changed the status to $(PlayerStatus)"
 gdbus introspect "${player[@]}" | grep -q "interface $control" ||

@@ -28,13 +28,8 @@ constexpr double kRowTwoHz = 46.0;
 constexpr int32_t kRowOneVolume = 60;
 constexpr int32_t kRowTwoVolume = 25;
 
-// The amplitude that the fade leaves of a row at `volume` with `left`
-// seconds to go: the slot gets that share of the volume, rounded.
-double FadedShare(int32_t volume, int32_t left) {
-  const auto faded = static_cast<int32_t>(
-      std::lround(volume * static_cast<double>(left) / SleepTimer::kFadeSeconds));
-  return GainFactorOf(faded) / GainFactorOf(volume);
-}
+// An amplitude ratio in decibels.
+double DecibelsOf(double ratio) { return 20.0 * std::log10(ratio); }
 
 // The playing rows on real offscreen controls and the real mixer rendering
 // into memory: row 1 a 440 Hz tone, row 2 a 46 Hz tone.
@@ -104,33 +99,35 @@ TimeOfDay At(int32_t hour, int32_t minute, int32_t second, int32_t day = 0) {
   return {hour, minute, second, day};
 }
 
-// Fifteen minutes from 22:00 stop at 22:15:00. Over the last 30 seconds each
-// row's level falls with the time left, in steps of a second, to a thirtieth
-// of its slider's volume, then both rows stop as STOP stops them; the sliders
-// stay where they were.
-TEST_F(SleepTimerTest, FadesEachRowOverTheLastThirtySecondsThenStopsIt) {
+// Fifteen minutes from 22:00 stop at 22:15:00. Over the last 30 seconds
+// every row's level falls evenly in loudness, by the same number of decibels
+// each second (100 dB over the 30 s), whatever its slider's volume; the
+// second before the end is already silent in 16-bit samples, so the stop
+// cannot click. Then both rows stop as STOP stops them, the sliders stay where
+// they were, and a row played afterwards sounds at its slider's level again.
+TEST_F(SleepTimerTest, FadesEvenlyInDecibelsOverTheLastThirtySecondsThenStopsWithoutAClick) {
   StartAt(At(22, 0, 0), 15);
   TickAt(At(22, 14, 0));
   const Levels full = Hear();
   ASSERT_GT(full.row_one, 5000.0);
   ASSERT_GT(full.row_two, 2000.0);
 
-  double last_share = 1.0;
-  for (int32_t left = 30; left >= 1; --left) {
-    SCOPED_TRACE(std::to_string(left) + " s left");
-    TickAt(At(22, 14, 60 - left));
+  const struct {
+    int32_t left;  // seconds to go
+    double decibels;
+  } kFade[] = {{31, 0.0},   {30, 0.0},   {27, -10.0}, {24, -20.0},
+               {21, -30.0}, {18, -40.0}, {15, -50.0}, {12, -60.0}};
+  for (const auto& step : kFade) {
+    SCOPED_TRACE(std::to_string(step.left) + " s left");
+    TickAt(At(22, 14, 60 - step.left));
     const Levels heard = Hear();
-    const double one = FadedShare(kRowOneVolume, left);
-    const double two = FadedShare(kRowTwoVolume, left);
-    EXPECT_NEAR(heard.row_one / full.row_one, one, 0.005 + 0.01 * one);
-    EXPECT_NEAR(heard.row_two / full.row_two, two, 0.005 + 0.01 * two);
-    EXPECT_LE(heard.row_one / full.row_one, last_share + 0.005) << "the fade never rises";
-    last_share = heard.row_one / full.row_one;
+    EXPECT_NEAR(DecibelsOf(heard.row_one / full.row_one), step.decibels, 0.2);
+    EXPECT_NEAR(DecibelsOf(heard.row_two / full.row_two), step.decibels, 0.5);
     EXPECT_TRUE(rows_.RowPlaying(1) && rows_.RowPlaying(2));
   }
-  // Halfway through the fade the sound is at half its amplitude, 6 dB down.
-  TickAt(At(22, 14, 45));
-  EXPECT_NEAR(Hear().row_one / full.row_one, 0.5, 0.02);
+  TickAt(At(22, 14, 59));
+  EXPECT_TRUE(Silent()) << "one second before the end, at 96.7 dB down";
+  EXPECT_TRUE(rows_.RowPlaying(1) && rows_.RowPlaying(2));
 
   TickAt(At(22, 15, 0));
   EXPECT_FALSE(rows_.RowPlaying(1));
@@ -141,6 +138,24 @@ TEST_F(SleepTimerTest, FadesEachRowOverTheLastThirtySecondsThenStopsIt) {
   EXPECT_FALSE(timer_.deadline().has_value());
   EXPECT_EQ(toolkit_.ControlValue(VolumeSlider(1)), kRowOneVolume);
   EXPECT_EQ(toolkit_.ControlValue(VolumeSlider(2)), kRowTwoVolume);
+  rows_.PlayPressed(1);
+  EXPECT_NEAR(DecibelsOf(Hear().row_one / full.row_one), 0.0, 0.1);
+}
+
+// The fade's level as a function of the time left, to the millisecond: a
+// straight line in decibels, so every tick of the clock (five a second) steps
+// down by as much as the one before.
+TEST(SleepTimerFadeTest, FallsInAStraightLineOfDecibels) {
+  const struct {
+    int64_t left_ms;
+    double decibels;
+  } kLine[] = {{90'000, 0.0},           {30'000, 0.0},   {29'800, -2.0 / 3},
+               {29'600, -4.0 / 3},      {15'000, -50.0}, {7'500, -75.0},
+               {200, -100.0 + 2.0 / 3}, {0, -100.0},     {-1'000, -100.0}};
+  for (const auto& point : kLine) {
+    SCOPED_TRACE(std::to_string(point.left_ms) + " ms left");
+    EXPECT_NEAR(SleepTimer::FadeDecibels(point.left_ms), point.decibels, 1e-9);
+  }
 }
 
 // The minutes are measured as time passes, asleep included: a suspend past

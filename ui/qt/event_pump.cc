@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -32,6 +33,46 @@ void Toolkit::ShowMessageBox(std::string_view title, std::string_view text) {
 
 void Toolkit::HandleTimersWhileBoxIsUp(std::function<void(const ToolkitEvent&)> handler) {
   state_->timer_handler_while_box_up = std::move(handler);
+}
+
+namespace {
+
+// How long a window's first frame is waited for at most: a window that is not
+// shown (minimised, on another workspace) paints nothing.
+constexpr int kFirstFrameBoundMs = 1000;
+
+// Ends `loop` once the widget has painted and what it painted has been handed
+// to the screen, which Qt does right after the painting.
+class FirstPaint : public QObject {
+ public:
+  FirstPaint(QWidget* widget, QEventLoop* loop) : QObject(widget), loop_(loop) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) QTimer::singleShot(0, loop_, &QEventLoop::quit);
+    return false;
+  }
+
+ private:
+  QEventLoop* loop_;
+};
+
+}  // namespace
+
+void Toolkit::ShowFirstFrame(WindowId window) {
+  QWidget* widget = state_->WindowWidget(window);
+  if (widget == nullptr) return;
+  QEventLoop loop;
+  const FirstPaint painted(widget, &loop);
+  QTimer::singleShot(kFirstFrameBoundMs, &loop, &QEventLoop::quit);
+  widget->update();
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  // The frame may still wait in the connection to the display server, which
+  // is flushed only when the program next waits for events; it is sent, and
+  // taken, now.
+  QGuiApplication::sync();
 }
 
 ToolkitEvent Toolkit::WaitForEvent() {

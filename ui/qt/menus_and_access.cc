@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QWheelEvent>
 
 #include "ui/qt/toolkit_state.h"
 #include "ui/toolkit.h"
@@ -16,6 +17,32 @@ QKeySequence KeysOf(std::string_view keys) {
   return QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText);
 }
 
+// Takes the wheel's turns over the widget it watches, in whole notches.
+class WheelNotches : public QObject {
+ public:
+  WheelNotches(QWidget* watched, std::function<void(int32_t)> turned)
+      : QObject(watched), turned_(std::move(turned)) {
+    watched->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Wheel) return false;
+    // Qt counts an eighth of a degree; a mouse's notch is 15 degrees.
+    constexpr int kNotch = 120;
+    const QPoint angle = static_cast<QWheelEvent*>(event)->angleDelta();
+    turned_so_far_ += angle.y() != 0 ? angle.y() : angle.x();
+    const int notches = turned_so_far_ / kNotch;
+    turned_so_far_ -= notches * kNotch;
+    if (notches != 0) turned_(notches);
+    return true;
+  }
+
+ private:
+  std::function<void(int32_t)> turned_;
+  int turned_so_far_ = 0;
+};
+
 }  // namespace
 
 void Toolkit::AddCloseShortcut(WindowId window, std::string_view keys, WindowId closes,
@@ -26,6 +53,13 @@ void Toolkit::AddCloseShortcut(WindowId window, std::string_view keys, WindowId 
   if (reach == ShortcutReach::kEveryWindow) shortcut->setContext(Qt::ApplicationShortcut);
   QObject::connect(shortcut, &QShortcut::activated, [this, closes] { RequestClose(closes); });
 }
+void Toolkit::AddKeyHandler(WindowId window, std::string_view keys, std::function<void()> pressed) {
+  QWidget* widget = state_->WindowWidget(window);
+  if (widget == nullptr) return;
+  auto* shortcut = new QShortcut(KeysOf(keys), widget);  // goes with its window
+  QObject::connect(shortcut, &QShortcut::activated, widget, std::move(pressed));
+}
+
 void Toolkit::SetButtonShortcut(ControlId control, std::string_view keys) {
   auto* button = state_->Find<QPushButton>(control, kButtons);
   if (button == nullptr) return;
@@ -59,7 +93,7 @@ void Toolkit::SetControlDescription(ControlId control, std::string_view descript
 }
 
 void Toolkit::SetContextMenu(ControlId control, std::function<std::vector<MenuEntry>()> entries,
-                             std::function<void(int32_t index)> chosen) {
+                             std::function<void(int32_t index)> chosen, MenuKeys keys) {
   QWidget* widget = state_->Find<QWidget>(control, kAnyKind);
   if (widget == nullptr) return;
   auto open = [widget, entries = std::move(entries), chosen = std::move(chosen)](QPoint at) {
@@ -76,11 +110,18 @@ void Toolkit::SetContextMenu(ControlId control, std::function<std::vector<MenuEn
   };
   widget->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(widget, &QWidget::customContextMenuRequested, widget, open);
+  if (keys == MenuKeys::kMouseOnly) return;
   for (const char* keys : {"Menu", "Shift+F10"}) {
     auto* shortcut = new QShortcut(KeysOf(keys), widget);  // goes with the control
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, widget,
                      [open, widget] { open(widget->rect().center()); });
+  }
+}
+
+void Toolkit::BindWheel(ControlId control, std::function<void(int32_t notches)> turned) {
+  if (auto* widget = state_->Find<QWidget>(control, kAnyKind)) {
+    new WheelNotches(widget, std::move(turned));  // goes with the control
   }
 }
 

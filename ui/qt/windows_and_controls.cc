@@ -20,6 +20,8 @@
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QWindow>
+#include <algorithm>
+#include <array>
 
 #include "ui/qt/frame_centring.h"
 #include "ui/qt/toolkit_state.h"
@@ -31,6 +33,16 @@ namespace {
 QByteArray ToQByteArray(std::span<const uint8_t> bytes) {
   return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                     static_cast<qsizetype>(bytes.size()));
+}
+
+// "PNG" or "ICO", by the file's first bytes. Named, the format's reader is
+// the only one Qt loads; left unnamed, Qt would load every image plugin it has
+// to ask each whether it reads the file, which held up the first frame.
+const char* ImageFormatOf(std::span<const uint8_t> image_file) {
+  constexpr std::array<uint8_t, 4> kPngStart = {0x89, 'P', 'N', 'G'};
+  const bool png = image_file.size() >= kPngStart.size() &&
+                   std::equal(kPngStart.begin(), kPngStart.end(), image_file.begin());
+  return png ? "PNG" : "ICO";
 }
 
 // A window that belongs with another is a dialog: X11 window managers are
@@ -365,7 +377,8 @@ bool Toolkit::LoadPicture(PictureId picture, std::span<const uint8_t> icon_file)
 bool Toolkit::AddDoubleSizePicture(PictureId picture, std::span<const uint8_t> image_file) {
   auto found = state_->pictures.find(picture);
   QImage image;
-  if (found == state_->pictures.end() || !image.loadFromData(ToQByteArray(image_file)))
+  if (found == state_->pictures.end() ||
+      !image.loadFromData(ToQByteArray(image_file), ImageFormatOf(image_file)))
     return false;
   found->second.SetDoubleSize(QPixmap::fromImage(image));
   return true;
