@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 
+#include "audio/alarm_hearing.h"
 #include "audio/output_streams.h"
 #include "audio/slot_id.h"
 
@@ -55,6 +56,13 @@ class AudioOutput {
   // from the current position, without a restart.
   void SetSlotFrequency(SlotId slot, int32_t rate);
   void SetSlotVolume(SlotId slot, int32_t volume);
+
+  // Asks the sound server whether the alarm's stream would be heard (its own
+  // and its output's mute and volume, an output present), without changing
+  // anything and without waiting: AlarmHearingFound() answers a moment
+  // later, kUnknown until then and wherever no server can be asked.
+  void CheckAlarmHearing();
+  AlarmHearing AlarmHearingFound() const;
 
   bool IsSlotLoaded(SlotId slot) const;
   bool IsSlotPlaying(SlotId slot) const;
