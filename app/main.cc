@@ -10,6 +10,7 @@
 #include "app/numbering.h"
 #include "app/program.h"
 #include "desktop/bus_probe.h"
+#include "desktop/single_instance.h"
 #include "platform/end_signals.h"
 #include "platform/room.h"
 #include "synth/block_memory.h"
@@ -29,6 +30,9 @@ constexpr int kStartUpThreads = 11;
 // A session bus answers a greeting within a few milliseconds; one that has
 // not answered by then is taken as hung.
 constexpr std::chrono::milliseconds kSessionBusAnswer{1000};
+// How long a launch waits on the bus, and on the program already running,
+// for each answer about who runs.
+constexpr std::chrono::milliseconds kOtherProgramAnswer{2000};
 
 // Qt treats a display it cannot reach as fatal. For this program that is a
 // main window that cannot be opened: it ends at once, with code 0 like every
@@ -56,8 +60,9 @@ int main(int argc, char** argv) {
   if (const std::optional<int> answered = lullbrook::AnswerHelpOrVersion(argc, argv))
     return *answered;
   // Asked before anything of Qt touches the session bus.
-  const bool session_bus_hangs =
-      lullbrook::BusHangs(lullbrook::BusKind::kSession, kSessionBusAnswer);
+  const lullbrook::BusGreeting session_bus =
+      lullbrook::GreetBus(lullbrook::BusKind::kSession, kSessionBusAnswer);
+  const bool session_bus_hangs = session_bus == lullbrook::BusGreeting::kHangs;
   const QtMessageHandler usual = qInstallMessageHandler(EndQuietlyWithoutADisplay);
   // QApplication takes Qt's own options (-platform, -style, ...) out of argv.
   QApplication application(argc, argv);
@@ -72,13 +77,24 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (const QString& argument : QCoreApplication::arguments())
     arguments.push_back(argument.toStdString());
+  const bool background = lullbrook::TakeBackgroundOption(arguments);
   lullbrook::MentionIgnoredArguments(arguments);
+  // Without a bus that answers, each launch stands alone.
+  lullbrook::SingleInstance single_instance;
+  if (session_bus == lullbrook::BusGreeting::kAnswered &&
+      single_instance.ClaimName(!background, kOtherProgramAnswer) ==
+          lullbrook::SingleInstance::Claim::kAnotherRuns) {
+    return 0;
+  }
   lullbrook::Toolkit toolkit;
   // Logging out, a closed terminal, Ctrl+C or Ctrl+\ close MainWindow as its close
   // box does, so the program ends the usual way, with code 0.
   const lullbrook::EndSignals end_signals(
       [&toolkit] { toolkit.RequestClose(lullbrook::kMainWindow); });
-  lullbrook::Program program(toolkit, lullbrook::Program::Dependencies::Machine());
+  lullbrook::Program::Dependencies dependencies = lullbrook::Program::Dependencies::Machine();
+  dependencies.background = background;
+  lullbrook::Program program(toolkit, std::move(dependencies));
+  single_instance.OnShowRequest([&program] { program.ShowMainWindow(); });
   // A display that goes away ends the program from within Qt: silenced, and
   // with code 0 all the same.
   const lullbrook::CleanExitOnDisplayLoss display_loss([&program] { program.Silence(); });

@@ -34,7 +34,8 @@ MediaKeys::MediaKeys(Toolkit& toolkit, SoundRows& rows, const SleepTimerMenu& sl
                      .pause = [this] { Pause(); },
                      .play_pause = [this] { PlayPause(); },
                      .stop = [this] { Stop(); },
-                     .quit = [&toolkit, main_window] { toolkit.RequestClose(main_window); }});
+                     .quit = [&toolkit, main_window] { toolkit.RequestClose(main_window); },
+                     .raise = [&toolkit, main_window] { toolkit.ShowWindow(main_window); }});
   Follow();
 }
 

@@ -18,7 +18,7 @@ namespace lullbrook {
 // tells the bus what plays, and when the sleep timer stops it.
 class MediaKeys {
  public:
-  // `main_window` is closed by the player's Quit; `handled` runs after each
+  // `main_window` is closed by the player's Quit and shown by its Raise; `handled` runs after each
   // Play, Pause or Stop, for the program to follow what changed.
   MediaKeys(Toolkit& toolkit, SoundRows& rows, const SleepTimerMenu& sleep_timer,
             WindowId main_window, Buses buses, std::function<void()> handled);

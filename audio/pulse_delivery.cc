@@ -283,9 +283,9 @@ void PulseDelivery::OnAlarmOutputInfo(pa_context*, const pa_sink_info* info, int
   // A stream's output that is gone (an error, eol < 0), PulseAudio's stand-in
   // when it finds no device, and an output whose port (the headphones'
   // socket) has nothing plugged in all play to no one.
-  const bool device = eol == 0 && info != nullptr && std::string_view(info->name) != kNoDeviceSink &&
-                      (info->active_port == nullptr ||
-                       info->active_port->available != PA_PORT_AVAILABLE_NO);
+  const bool device =
+      eol == 0 && info != nullptr && std::string_view(info->name) != kNoDeviceSink &&
+      (info->active_port == nullptr || info->active_port->available != PA_PORT_AVAILABLE_NO);
   const MixerLevel output =
       device ? MixerLevel{pa_cvolume_max(&info->volume), info->mute != 0} : MixerLevel{};
   delivery->hearing_ = HearingOf(delivery->alarm_level_, device ? &output : nullptr);

@@ -28,6 +28,8 @@ struct PlayerRequests {
   std::function<void()> play_pause;
   std::function<void()> stop;
   std::function<void()> quit;
+  // Shows the program's window and brings it to the front.
+  std::function<void()> raise;
 };
 
 // Names of the player on the bus; the texts must outlive the service.
