@@ -14,6 +14,10 @@ Usage:
                                        program's for "Sounds", its alarm's own
                                        for "Alarm") and no media.role, and
                                        prints its index
+  our_streams.py PID level [NAME]      prints the mixer's level of the one
+                                       stream of PID (under media.name NAME,
+                                       corked or not) as "40% muted" or
+                                       "100% unmuted": its loudest channel
 Exits 1 when the check fails, saying what was seen.
 """
 import json
@@ -59,8 +63,22 @@ def faults_of(stream):
     return faults
 
 
+def level_of(stream):
+    percents = [int(channel["value_percent"].rstrip("%"))
+                for channel in stream["volume"].values()]
+    return f"{max(percents)}% {'muted' if stream['mute'] else 'unmuted'}"
+
+
 def main(pid, check, *names):
     streams = streams_of(pid)
+    if check == "level":
+        chosen = [stream for stream in streams
+                  if not names or stream["properties"].get("media.name") == names[0]]
+        if len(chosen) != 1:
+            print(f"our_streams: {len(chosen)} stream(s) of {pid} named {names}", file=sys.stderr)
+            return 1
+        print(level_of(chosen[0]))
+        return 0
     for stream in streams:
         print(f"our_streams: {describe(stream)}", file=sys.stderr)
     sounding = [stream for stream in streams if not stream["corked"]]
@@ -84,8 +102,8 @@ def main(pid, check, *names):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3 or sys.argv[2] not in ("sounding", "quiet", "named") or \
-            (sys.argv[2] == "named") != (len(sys.argv) == 4):
+    NAMES_TAKEN = {"sounding": [0], "quiet": [0], "named": [1], "level": [0, 1]}
+    if len(sys.argv) < 3 or len(sys.argv) - 3 not in NAMES_TAKEN.get(sys.argv[2], []):
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     sys.exit(main(*sys.argv[1:]))
