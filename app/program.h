@@ -41,7 +41,7 @@ class Program {
     // Where the alarm and the rows are kept across restarts (and whether
     // the login starts the program while an alarm is set); nothing keeps
     // nothing.
-    std::optional<std::filesystem::path> kept_file;
+    std::optional<std::filesystem::path> kept_file = std::nullopt;
     // Started without a window (kBackgroundOption), which shows once asked
     // for; with no alarm set after start-up, the program ends at once.
     bool background = false;
