@@ -1,6 +1,7 @@
 #include "alarm/alarm_clock.h"
 
 #include "alarm/clock_string.h"
+#include "audio/audio_output.h"
 #include "ui/toolkit.h"
 
 namespace lullbrook {
@@ -11,12 +12,23 @@ constexpr std::string_view kDisableText = "Disable Alarm";
 constexpr std::string_view kRingingText = "ALARM";
 // 23:59:59, the latest time the clock shows.
 constexpr int64_t kLastClockNumber = 235959;
+// The second check of whether the alarm will be heard comes this long before
+// it rings.
+constexpr int64_t kLastCheckSeconds = 60;
+
+// The reading behind a clock text "HH:MM:SS" of local calendar day `day`.
+TimeOfDay TimeOfClockText(std::string_view text, int32_t day) {
+  const int64_t number = ClockNumberOf(text);
+  return {static_cast<int32_t>(number / 10000), static_cast<int32_t>(number / 100 % 100),
+          static_cast<int32_t>(number % 100), day};
+}
 
 }  // namespace
 
 AlarmClock::AlarmClock(Toolkit& toolkit, AudioOutput& audio, LocalTime& local_time,
                        AlarmControls controls, std::pmr::memory_resource* memory)
     : toolkit_(toolkit),
+      audio_(audio),
       local_time_(local_time),
       controls_(controls),
       beep_(audio, controls.sound, memory) {}
@@ -40,8 +52,41 @@ void AlarmClock::Enable() {
   const bool passed = ClockNumberOf(ClockStringOf(now)) > ClockNumberOf(target);
   state_ = passed ? AlarmState::kTargetPassed : AlarmState::kSet;
   ring_day_ = passed ? now.day + 1 : now.day;
+  due_ = TargetInstant();
   toolkit_.EnableControl(controls_.hour, false);
   toolkit_.EnableControl(controls_.minute, false);
+  checked_before_ringing_ = false;
+  audio_.CheckAlarmHearing();
+}
+
+int64_t AlarmClock::TargetInstant() const {
+  // A target past every clock number (an hour of 123) names no time of day.
+  if (ring_after_ > kLastClockNumber) return 0;
+  // One second into the target's minute, when the fire test first passes.
+  return InstantOfLocal({static_cast<int32_t>(ring_after_ / 10000),
+                         static_cast<int32_t>(ring_after_ / 100 % 100), 1, ring_day_});
+}
+
+std::optional<KeptAlarmTime> AlarmClock::Restore(const KeptAlarm& kept) {
+  toolkit_.SetControlValue(controls_.hour, kept.hour);
+  toolkit_.SetControlValue(controls_.minute, kept.minute);
+  if (!kept.set) return std::nullopt;
+  const KeptAlarmTime time =
+      WhereKeptAlarmStands(kept.due, InstantOfLocal(local_time_.ReadTimeOfDay()));
+  if (time == KeptAlarmTime::kMissed) return time;
+  Enable();
+  if (time == KeptAlarmTime::kFellDueJustNow) {
+    due_ = kept.due;
+    Ring();
+  }
+  return time;
+}
+
+KeptAlarm AlarmClock::Kept() const {
+  return {.hour = toolkit_.ControlValue(controls_.hour),
+          .minute = toolkit_.ControlValue(controls_.minute),
+          .set = state_ != AlarmState::kOff,
+          .due = DueInstant()};
 }
 
 std::string AlarmClock::SpinTextForTarget(ControlId spin_box) const {
@@ -57,9 +102,13 @@ void AlarmClock::SwitchOff() {
   state_ = AlarmState::kOff;
   toolkit_.EnableControl(controls_.hour, true);
   toolkit_.EnableControl(controls_.minute, true);
+  hearing_warning_.clear();
+  toolkit_.SetControlDescription(controls_.button, "");
 }
 
 void AlarmClock::AlarmTick(std::string_view new_text, std::string_view shown, int32_t day) {
+  if (state_ == AlarmState::kOff) return;
+  FollowHearing(InstantOfLocal(TimeOfClockText(new_text, day)));
   switch (state_) {
     case AlarmState::kOff:
       return;
@@ -75,9 +124,22 @@ void AlarmClock::AlarmTick(std::string_view new_text, std::string_view shown, in
       if (MayRingAgain(new_text, shown, day)) {
         state_ = AlarmState::kSet;
         if (day < ring_day_) ring_day_ = day;  // set back: the target comes again today
+        due_ = TargetInstant();
       }
       return;
   }
+}
+
+void AlarmClock::FollowHearing(int64_t now) {
+  const bool waiting = state_ == AlarmState::kSet || state_ == AlarmState::kTargetPassed;
+  if (waiting && !checked_before_ringing_ && due_ != 0 && due_ - now <= kLastCheckSeconds) {
+    checked_before_ringing_ = true;
+    audio_.CheckAlarmHearing();
+  }
+  const std::string_view warning = HearingWarning(audio_.AlarmHearingFound());
+  if (warning == hearing_warning_) return;
+  hearing_warning_ = warning;
+  toolkit_.SetControlDescription(controls_.button, warning);
 }
 
 std::string AlarmClock::SetForText() const {

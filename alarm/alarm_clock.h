@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory_resource>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "alarm/alarm_beep.h"
+#include "alarm/kept_alarm.h"
 #include "audio/slot_id.h"
 #include "platform/local_time.h"
 #include "synth/sound_recipe.h"
@@ -56,7 +58,27 @@ class AlarmClock {
   // calendar day of the reading behind `new_text`.
   void AlarmTick(std::string_view new_text, std::string_view shown, int32_t day);
 
+  // At start-up, before the first tick: shows the kept hour and minute, and
+  // when the alarm was set, sets it again as it was: waiting for its time,
+  // or ringing at once when that fell due within the last hour (while the
+  // computer was off, asleep or restarting). An alarm that fell due longer
+  // ago stays off. Says where the kept alarm's time stood; nothing when it
+  // was not set.
+  std::optional<KeptAlarmTime> Restore(const KeptAlarm& kept);
+  // The alarm as it is to be kept: the fields' numbers, whether it is set
+  // or ringing, and when it falls or fell due.
+  KeptAlarm Kept() const;
+
   AlarmState state() const { return state_; }
+  // When the alarm falls due, or fell due if it rings, in seconds since
+  // 1970-01-01 UTC; 0 while it is off or set for no time of day.
+  int64_t DueInstant() const { return state_ == AlarmState::kOff ? 0 : due_; }
+  // Why the beep might not be heard, as the window shows it on AlarmButton
+  // (its tooltip, and what a screen reader says after its text): the
+  // alarm's stream or its output muted or below 10%, or no output. Checked
+  // when the alarm is set and again a minute before it rings; empty when
+  // nothing stands in the way, or nothing could be asked.
+  std::string_view HearingWarningText() const { return hearing_warning_; }
   // The hour and minute the alarm was last set for, as HH:MM ("06:30").
   std::string SetForText() const;
 
@@ -75,10 +97,16 @@ class AlarmClock {
   // corrected by a second in the evening, does not arm the alarm.
   bool MayRingAgain(std::string_view new_text, std::string_view shown, int32_t day) const;
   void Ring();
+  // The instant of the target on ring_day_, as `due_` keeps it.
+  int64_t TargetInstant() const;
+  // Asks the audio output again a minute before the alarm rings, and shows
+  // what the last check found; `now` is the tick's instant.
+  void FollowHearing(int64_t now);
   // The spin box's text, with a "0" put in front of a single character.
   std::string SpinTextForTarget(ControlId spin_box) const;
 
   Toolkit& toolkit_;
+  AudioOutput& audio_;
   LocalTime& local_time_;
   AlarmControls controls_;
   AlarmBeep beep_;
@@ -95,6 +123,11 @@ class AlarmClock {
   // Ringing, but the beep's buffer could not be had: every later changed tick
   // tries again, so a passing memory shortage does not leave the alarm mute.
   bool beep_pending_ = false;
+  // See DueInstant().
+  int64_t due_ = 0;
+  // Whether the check a minute before the alarm rings was asked for.
+  bool checked_before_ringing_ = false;
+  std::string hearing_warning_;
 };
 
 }  // namespace lullbrook

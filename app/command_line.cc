@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "desktop/autostart.h"
+
 namespace lullbrook {
 namespace {
 
@@ -15,6 +17,12 @@ constexpr char kHelp[] =
     "\n"
     "  -h, --help         display this help and exit\n"
     "  -V, -v, --version  output version information and exit\n"
+    "      --background   start without a window, as the login does while an\n"
+    "                     alarm is set; with no alarm set, end at once\n"
+    "\n"
+    "Only one runs at a time: a second launch shows the running program's\n"
+    "window and ends. The alarm and the rows' sounds, rates and volumes are\n"
+    "kept in $XDG_CONFIG_HOME/lullbrook/settings (~/.config/lullbrook/settings).\n"
     "\n"
     "Qt's own options work as in any Qt program, for example -platform NAME and\n"
     "-style NAME. Anything else is ignored with a warning, and the window opens.\n"
@@ -61,6 +69,10 @@ std::optional<int> AnswerHelpOrVersion(int argc, char** argv) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   std::fprintf(stderr, "lullbrook: cannot write to standard output: %s\n", std::strerror(errno));
   return 1;
+}
+
+bool TakeBackgroundOption(std::vector<std::string>& arguments) {
+  return std::erase(arguments, std::string(kBackgroundOption)) > 0;
 }
 
 void MentionIgnoredArguments(std::span<const std::string> arguments) {

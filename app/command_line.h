@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace lullbrook {
 
@@ -12,6 +13,11 @@ namespace lullbrook {
 // pipe), which is said on standard error. The program then ends at once.
 // Looks at nothing else.
 std::optional<int> AnswerHelpOrVersion(int argc, char** argv);
+
+// Takes kBackgroundOption (--background) out of `arguments` (UTF-8, the
+// program's name first), and says whether it was there: the program then
+// starts without a window, as the login starts it while an alarm is set.
+bool TakeBackgroundOption(std::vector<std::string>& arguments);
 
 // After the application has taken the toolkit's own options out of
 // `arguments` (as QApplication does with Qt's), says in one line on standard

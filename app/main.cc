@@ -11,6 +11,7 @@
 #include "app/numbering.h"
 #include "app/program.h"
 #include "desktop/bus_probe.h"
+#include "desktop/single_instance.h"
 #include "platform/end_signals.h"
 #include "platform/room.h"
 #include "synth/block_memory.h"
@@ -30,6 +31,9 @@ constexpr int kStartUpThreads = 11;
 // A session bus answers a greeting within a few milliseconds; one that has
 // not answered by then is taken as hung.
 constexpr std::chrono::milliseconds kSessionBusAnswer{1000};
+// How long a launch waits on the bus, and on the program already running,
+// for each answer about who runs.
+constexpr std::chrono::milliseconds kOtherProgramAnswer{2000};
 
 // Qt treats a display it cannot reach as fatal. For this program that is a
 // main window that cannot be opened: it ends at once, with code 0 like every
@@ -58,14 +62,15 @@ int main(int argc, char** argv) {
     return *answered;
   // Asked before Qt's accessibility bridge first touches the session bus, on
   // a thread of its own while Qt starts, so that the window shows no later.
-  std::future<bool> session_bus_hangs = std::async(std::launch::async, [] {
-    return lullbrook::BusHangs(lullbrook::BusKind::kSession, kSessionBusAnswer);
+  std::future<lullbrook::BusGreeting> session_bus_greeting = std::async(std::launch::async, [] {
+    return lullbrook::GreetBus(lullbrook::BusKind::kSession, kSessionBusAnswer);
   });
   const QtMessageHandler usual = qInstallMessageHandler(EndQuietlyWithoutADisplay);
   // QApplication takes Qt's own options (-platform, -style, ...) out of argv.
   QApplication application(argc, argv);
   qInstallMessageHandler(usual);
-  if (session_bus_hangs.get()) {
+  const lullbrook::BusGreeting session_bus = session_bus_greeting.get();
+  if (session_bus == lullbrook::BusGreeting::kHangs) {
     std::fputs(
         "lullbrook: the session bus does not answer; starting without the accessibility bridge, "
         "so screen readers cannot reach the windows this time\n",
@@ -75,13 +80,24 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (const QString& argument : QCoreApplication::arguments())
     arguments.push_back(argument.toStdString());
+  const bool background = lullbrook::TakeBackgroundOption(arguments);
   lullbrook::MentionIgnoredArguments(arguments);
+  // Without a bus that answers, each launch stands alone.
+  lullbrook::SingleInstance single_instance;
+  if (session_bus == lullbrook::BusGreeting::kAnswered &&
+      single_instance.ClaimName(!background, kOtherProgramAnswer) ==
+          lullbrook::SingleInstance::Claim::kAnotherRuns) {
+    return 0;
+  }
   lullbrook::Toolkit toolkit;
   // Logging out, a closed terminal, Ctrl+C or Ctrl+\ close MainWindow as its close
   // box does, so the program ends the usual way, with code 0.
   const lullbrook::EndSignals end_signals(
       [&toolkit] { toolkit.RequestClose(lullbrook::kMainWindow); });
-  lullbrook::Program program(toolkit, lullbrook::Program::Dependencies::Machine());
+  lullbrook::Program::Dependencies dependencies = lullbrook::Program::Dependencies::Machine();
+  dependencies.background = background;
+  lullbrook::Program program(toolkit, std::move(dependencies));
+  single_instance.OnShowRequest([&program] { program.ShowMainWindow(); });
   // A display that goes away ends the program from within Qt: silenced, and
   // with code 0 all the same.
   const lullbrook::CleanExitOnDisplayLoss display_loss([&program] { program.Silence(); });

@@ -92,10 +92,10 @@ void LoadFonts(Toolkit& toolkit) {
   toolkit.LoadFont(kClockFont, "Courier New", kClockFontPoints, true);
 }
 
-bool OpenMainWindow(Toolkit& toolkit) {
-  if (!toolkit.OpenWindow(kMainWindow, {0, 0, kMainWindowWidth, kMainWindowHeight},
-                          kMainWindowTitle,
-                          WindowStyle{.minimise_box = true, .owns_message_boxes = true})) {
+bool OpenMainWindow(Toolkit& toolkit, bool shown) {
+  if (!toolkit.OpenWindow(
+          kMainWindow, {0, 0, kMainWindowWidth, kMainWindowHeight}, kMainWindowTitle,
+          WindowStyle{.minimise_box = true, .owns_message_boxes = true, .hidden = !shown})) {
     return false;
   }
   toolkit.AddCloseShortcut(kMainWindow, "Ctrl+Q", kMainWindow, ShortcutReach::kEveryWindow);

@@ -29,8 +29,8 @@ void LoadPictures(Toolkit& toolkit);
 // SmallFont, then ClockFont.
 void LoadFonts(Toolkit& toolkit);
 // Fixed size, minimise box, centred; Ctrl+Q in any window asks to close it.
-// False when no window could be made.
-bool OpenMainWindow(Toolkit& toolkit);
+// Shown at once unless `shown` is false. False when no window could be made.
+bool OpenMainWindow(Toolkit& toolkit, bool shown = true);
 // Row by row: chooser, PLAY, STOP, rate and volume sliders at their start
 // positions; then the RATE and VOLUME captions.
 void CreateRowControls(Toolkit& toolkit);

@@ -35,7 +35,8 @@ MediaKeys::MediaKeys(Toolkit& toolkit, SoundRows& rows, const SleepTimerMenu& sl
                      .play_pause = [this] { PlayPause(); },
                      .stop = [this] { Stop(); },
                      .quit = [&toolkit, main_window] { toolkit.RequestClose(main_window); },
-                     .set_volume = [this](double volume) { SetVolume(volume); }});
+                     .set_volume = [this](double volume) { SetVolume(volume); },
+                     .raise = [&toolkit, main_window] { toolkit.ShowWindow(main_window); }});
   Follow();
 }
 

@@ -19,9 +19,9 @@ namespace lullbrook {
 // volume, which the player's Volume also sets.
 class MediaKeys {
  public:
-  // `main_window` is closed by the player's Quit; `handled` runs after each
-  // Play, Pause, Stop or change of Volume, for the program to follow what
-  // changed.
+  // `main_window` is closed by the player's Quit and shown by its Raise;
+  // `handled` runs after each Play, Pause, Stop or change of Volume, for the
+  // program to follow what changed.
   MediaKeys(Toolkit& toolkit, SoundRows& rows, const SleepTimerMenu& sleep_timer,
             WindowId main_window, Buses buses, std::function<void()> handled);
   MediaKeys(const MediaKeys&) = delete;

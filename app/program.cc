@@ -1,5 +1,8 @@
 #include "app/program.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include "alarm/clock_string.h"
 #include "app/main_window.h"
 #include "app/numbering.h"
@@ -10,12 +13,31 @@ namespace {
 
 constexpr int32_t kClockPeriodMs = 200;
 
+// Says, in one line on standard error, what became of an alarm that fell due
+// while the program was not running.
+void SayWhatBecameOfTheKeptAlarm(std::optional<KeptAlarmTime> time, const KeptAlarm& kept) {
+  if (!time || *time == KeptAlarmTime::kAhead) return;
+  const std::string set_for = ClockStringOf({kept.hour, kept.minute, 0}).substr(0, 5);
+  if (*time == KeptAlarmTime::kFellDueJustNow) {
+    std::fprintf(stderr,
+                 "lullbrook: the alarm set for %s fell due while the program was not "
+                 "running; it rings now\n",
+                 set_for.c_str());
+  } else {
+    std::fprintf(stderr,
+                 "lullbrook: the alarm set for %s fell due more than an hour ago, while "
+                 "the program was not running; it is switched off\n",
+                 set_for.c_str());
+  }
+}
+
 }  // namespace
 
 Program::Dependencies Program::Dependencies::Machine() {
   return {.open_audio = &AudioOutput::OpenAudio,
           .open_address = &OpenAddressWithDesktop,
-          .buses = Buses::kDesktop};
+          .buses = Buses::kDesktop,
+          .kept_file = SettingsKeeper::UsersFile()};
 }
 
 Program::Program(Toolkit& toolkit, Dependencies dependencies)
@@ -33,7 +55,7 @@ bool Program::StartUp() {
   LoadMainWindowPictures(toolkit_);
   LoadFonts(toolkit_);
   quit_requested_ = false;
-  if (!OpenMainWindow(toolkit_)) return false;
+  if (!OpenMainWindow(toolkit_, !dependencies_.background)) return false;
   CreateRowControls(toolkit_);
   FillSoundChoosers(toolkit_);
   CreateHelpAndAlarmButtons(toolkit_);
@@ -58,6 +80,7 @@ bool Program::StartUp() {
   alarm_ =
       std::make_unique<AlarmClock>(toolkit_, *audio_, *dependencies_.local_time, kAlarmControls);
   clock_ = std::make_unique<ClockDisplay>(toolkit_, *dependencies_.local_time, *alarm_, kClockText);
+  if (!RestoreKeptSettings()) return false;
   sleep_timer_menu_ =
       std::make_unique<SleepTimerMenu>(toolkit_, *rows_, *dependencies_.local_time,
                                        *dependencies_.boot_clock, kClockText, kSleepTimerSign);
@@ -110,6 +133,35 @@ void Program::Silence() {
   audio_.reset();  // frees every slot, so every sound stops at once
 }
 
+bool Program::RestoreKeptSettings() {
+  keeper_ = std::make_unique<SettingsKeeper>(dependencies_.kept_file);
+  const KeptSettings& kept = keeper_->Loaded();
+  for (int32_t row = 1; row <= kRowCount; ++row) {
+    const KeptRow& kept_row = kept.rows[row - 1];
+    toolkit_.SetControlText(SoundChooser(row), kept_row.sound);
+    toolkit_.SetControlValue(RateSlider(row), kept_row.rate);
+    toolkit_.SetControlValue(VolumeSlider(row), kept_row.volume);
+  }
+  SayWhatBecameOfTheKeptAlarm(alarm_->Restore(kept.alarm), kept.alarm);
+  if (!dependencies_.background || alarm_->state() != AlarmState::kOff) return true;
+  // Nothing to wait for: the autostart entry goes, and so does the program.
+  keeper_->Keep(Kept());
+  return false;
+}
+
+KeptSettings Program::Kept() const {
+  KeptSettings kept;
+  kept.alarm = alarm_->Kept();
+  for (int32_t row = 1; row <= kRowCount; ++row) {
+    kept.rows[row - 1] = {.sound = toolkit_.ControlText(SoundChooser(row)),
+                          .rate = toolkit_.ControlValue(RateSlider(row)),
+                          .volume = toolkit_.ControlValue(VolumeSlider(row))};
+  }
+  return kept;
+}
+
+void Program::ShowMainWindow() { toolkit_.ShowWindow(kMainWindow); }
+
 void Program::RouteControlEvent(ControlId control) {
   // The rows are always asked first.
   if (rows_->RowEvent(control)) return;
@@ -129,6 +181,7 @@ void Program::RouteTimerEvent(TimerId timer) {
 
 void Program::Follow() {
   master_volume_->Show();
+  keeper_->Keep(Kept());
   keep_awake_->Follow();
   media_keys_->Follow();
   sleep_timer_menu_->ShowDeadline();

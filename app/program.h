@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "alarm/alarm_clock.h"
 #include "alarm/clock_display.h"
 #include "app/keep_awake.h"
+#include "app/kept_settings.h"
 #include "app/media_keys.h"
 #include "audio/audio_output.h"
 #include "help/help_window.h"
@@ -36,6 +39,13 @@ class Program {
     BootClock* boot_clock = &BootClock::Machine();
     // The desktop's session and system buses, or none.
     Buses buses = Buses::kNone;
+    // Where the alarm and the rows are kept across restarts (and whether
+    // the login starts the program while an alarm is set); nothing keeps
+    // nothing.
+    std::optional<std::filesystem::path> kept_file = std::nullopt;
+    // Started without a window (kBackgroundOption), which shows once asked
+    // for; with no alarm set after start-up, the program ends at once.
+    bool background = false;
 
     static Dependencies Machine();
   };
@@ -65,11 +75,15 @@ class Program {
   // Silences and frees every sound at once and leaves the windows as they
   // are: for an end that cannot wait for the event loop.
   void Silence();
+  // Shows MainWindow and brings it to the front: a second launch, and the
+  // media player's Raise.
+  void ShowMainWindow();
 
   AudioOutput* audio() const { return audio_.get(); }
   const SoundRows* rows() const { return rows_.get(); }
   KeepAwake* keep_awake() const { return keep_awake_.get(); }
   MediaKeys* media_keys() const { return media_keys_.get(); }
+  const AlarmClock* alarm() const { return alarm_.get(); }
 
  private:
   void RouteControlEvent(ControlId control);
@@ -79,6 +93,12 @@ class Program {
   // master volume's words, the block on suspend, the media player on the bus
   // and the sleep timer's sign follow the rows and the alarm.
   void Follow();
+  // The rows' choices and the alarm from the kept settings, before the first
+  // tick; false when the program started without a window has no alarm to
+  // wait for.
+  bool RestoreKeptSettings();
+  // The settings as the controls and the alarm now hold them.
+  KeptSettings Kept() const;
 
   Toolkit& toolkit_;
   Dependencies dependencies_;
@@ -92,6 +112,7 @@ class Program {
   std::unique_ptr<SleepTimerMenu> sleep_timer_menu_;
   std::unique_ptr<KeepAwake> keep_awake_;
   std::unique_ptr<MediaKeys> media_keys_;
+  std::unique_ptr<SettingsKeeper> keeper_;
   bool quit_requested_ = false;
 };
 

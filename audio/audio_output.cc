@@ -214,6 +214,14 @@ void AudioOutput::SetStreamGain(Stream stream, double gain_factor) {
   }
 }
 
+void AudioOutput::CheckAlarmHearing() {
+  if (state_->delivery) state_->delivery->CheckAlarmHearing();
+}
+
+AlarmHearing AudioOutput::AlarmHearingFound() const {
+  return state_->delivery ? state_->delivery->Hearing() : AlarmHearing::kUnknown;
+}
+
 bool AudioOutput::IsSlotLoaded(SlotId slot) const { return state_->Find(slot).first != nullptr; }
 
 bool AudioOutput::IsSlotPlaying(SlotId slot) const {

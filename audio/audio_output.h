@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 
+#include "audio/alarm_hearing.h"
 #include "audio/output_streams.h"
 #include "audio/slot_id.h"
 
@@ -60,6 +61,13 @@ class AudioOutput {
   // volume and the sleep timer's fade. Applied in the program's own mix, never
   // to the sound server's stream; the other stream keeps its level.
   void SetStreamGain(Stream stream, double gain_factor);
+
+  // Asks the sound server whether the alarm's stream would be heard (its own
+  // and its output's mute and volume, an output present), without changing
+  // anything and without waiting: AlarmHearingFound() answers a moment
+  // later, kUnknown until then and wherever no server can be asked.
+  void CheckAlarmHearing();
+  AlarmHearing AlarmHearingFound() const;
 
   bool IsSlotLoaded(SlotId slot) const;
   bool IsSlotPlaying(SlotId slot) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "desktop/identity.h"
 
@@ -57,17 +58,15 @@ pa_proplist* StreamProperties(Stream stream) {
   const bool alarm = stream == Stream::kAlarm;
   pa_proplist_sets(properties, PA_PROP_MEDIA_NAME,
                    std::string(alarm ? kAlarmStreamName : kSoundsStreamName).c_str());
-  if (alarm)
-    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, std::string(kAlarmStreamRole).c_str());
+  if (alarm) {
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID,
+                     std::string(kAlarmStreamApplicationId).c_str());
+  }
   return properties;
 }
 
-// Both channels at the full volume that leaves the written level as it is.
-pa_cvolume FullVolume() {
-  pa_cvolume full;
-  pa_cvolume_set(&full, kSampleSpec.channels, PA_VOLUME_NORM);
-  return full;
-}
+// The sink PulseAudio makes when it finds no device.
+constexpr std::string_view kNoDeviceSink = "auto_null";
 
 void Drop(pa_operation* operation) {
   if (operation != nullptr) pa_operation_unref(operation);
@@ -194,12 +193,9 @@ void PulseDelivery::OpenStreams() {
     pa_stream_set_state_callback(stream, &PulseDelivery::OnStreamState, this);
     pa_stream_set_write_callback(stream, &PulseDelivery::OnWritable, this);
     // Movable, following the default output: no device named, no
-    // PA_STREAM_DONT_MOVE. The alarm starts unmuted at full volume.
-    const pa_cvolume full = FullVolume();
-    const bool alarm = kind == Stream::kAlarm;
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED |
-                                                      (alarm ? PA_STREAM_START_UNMUTED : 0));
-    if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, alarm ? &full : nullptr,
+    // PA_STREAM_DONT_MOVE. No volume and no mute either: the server gives
+    // the stream what the user last set for it.
+    if (pa_stream_connect_playback(stream, nullptr, &buffer, PA_STREAM_START_CORKED, nullptr,
                                    nullptr) < 0) {
       return ReconnectSoon();
     }
@@ -221,7 +217,6 @@ void PulseDelivery::ApplySounding(Stream stream) {
   Drop(pa_stream_flush(connected, nullptr, nullptr));
   stage_->SetTaken(stream, flowing_[index]);
   if (!flowing_[index]) return;
-  if (stream == Stream::kAlarm) RestoreAlarmVolume();
   // The other stream, if it flows, holds sound mixed earlier: it starts
   // afresh too, so that the two play what was limited together at the same
   // moment. Its sound jumps ahead once, as the new one begins.
@@ -247,12 +242,53 @@ void PulseDelivery::Feed(Stream stream, size_t bytes) {
   pa_stream_write(connected, data, bytes, nullptr, 0, PA_SEEK_RELATIVE);
 }
 
-void PulseDelivery::RestoreAlarmVolume() {
-  const uint32_t index = pa_stream_get_index(streams_[IndexOf(Stream::kAlarm)]);
-  if (index == PA_INVALID_INDEX) return;
-  const pa_cvolume full = FullVolume();
-  Drop(pa_context_set_sink_input_volume(context_, index, &full, nullptr, nullptr));
-  Drop(pa_context_set_sink_input_mute(context_, index, 0, nullptr, nullptr));
+void PulseDelivery::CheckAlarmHearing() {
+  pa_threaded_mainloop_lock(mainloop_);
+  hearing_ = AlarmHearing::kUnknown;
+  hearing_asked_ = true;
+  AskForAlarmHearing();
+  pa_threaded_mainloop_unlock(mainloop_);
+}
+
+void PulseDelivery::AskForAlarmHearing() {
+  pa_stream* alarm = streams_[IndexOf(Stream::kAlarm)];
+  if (!hearing_asked_ || alarm == nullptr || pa_stream_get_state(alarm) != PA_STREAM_READY) return;
+  Drop(pa_context_get_sink_input_info(context_, pa_stream_get_index(alarm),
+                                      &PulseDelivery::OnAlarmStreamInfo, this));
+}
+
+AlarmHearing PulseDelivery::Hearing() {
+  pa_threaded_mainloop_lock(mainloop_);
+  const AlarmHearing hearing = hearing_;
+  pa_threaded_mainloop_unlock(mainloop_);
+  return hearing;
+}
+
+void PulseDelivery::OnAlarmStreamInfo(pa_context* context, const pa_sink_input_info* info, int eol,
+                                      void* self) {
+  if (eol != 0 || info == nullptr) return;
+  auto* delivery = static_cast<PulseDelivery*>(self);
+  delivery->alarm_level_ = {pa_cvolume_max(&info->volume), info->mute != 0};
+  if (info->sink == PA_INVALID_INDEX) {
+    delivery->hearing_ = HearingOf(delivery->alarm_level_, nullptr);
+    return;
+  }
+  Drop(pa_context_get_sink_info_by_index(context, info->sink, &PulseDelivery::OnAlarmOutputInfo,
+                                         self));
+}
+
+void PulseDelivery::OnAlarmOutputInfo(pa_context*, const pa_sink_info* info, int eol, void* self) {
+  if (eol > 0) return;  // the end of the answer
+  auto* delivery = static_cast<PulseDelivery*>(self);
+  // A stream's output that is gone (an error, eol < 0), PulseAudio's stand-in
+  // when it finds no device, and an output whose port (the headphones'
+  // socket) has nothing plugged in all play to no one.
+  const bool device =
+      eol == 0 && info != nullptr && std::string_view(info->name) != kNoDeviceSink &&
+      (info->active_port == nullptr || info->active_port->available != PA_PORT_AVAILABLE_NO);
+  const MixerLevel output =
+      device ? MixerLevel{pa_cvolume_max(&info->volume), info->mute != 0} : MixerLevel{};
+  delivery->hearing_ = HearingOf(delivery->alarm_level_, device ? &output : nullptr);
 }
 
 void PulseDelivery::After(milliseconds delay, void (PulseDelivery::*what)()) {
@@ -306,6 +342,10 @@ void PulseDelivery::OnStreamState(pa_stream* stream, void* self) {
       for (Stream kind : {Stream::kSounds, Stream::kAlarm}) {
         if (delivery->streams_[delivery->IndexOf(kind)] == stream) delivery->ApplySounding(kind);
       }
+      // A check asked for before the stream was there, or on an earlier
+      // server, is answered by this one.
+      if (delivery->streams_[delivery->IndexOf(Stream::kAlarm)] == stream)
+        delivery->AskForAlarmHearing();
       return;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "audio/alarm_hearing.h"
 #include "audio/output_streams.h"
 #include "audio/sound_stage.h"
 
@@ -42,6 +43,11 @@ class PulseDelivery {
   // Whether anything sounds on `stream`: it is uncorked and fed from the
   // stage, or corked and its queued sound dropped.
   void SetSounding(Stream stream, bool sounding);
+  // Asks the server how the alarm's stream and its output stand in the
+  // mixer; the answer is in Hearing() a moment later (a few milliseconds on
+  // a server that answers at all), kUnknown until then.
+  void CheckAlarmHearing();
+  AlarmHearing Hearing();
 
  private:
   PulseDelivery() = default;
@@ -64,8 +70,9 @@ class PulseDelivery {
   void OpenStreams();
   void ApplySounding(Stream stream);
   void Feed(Stream stream, size_t bytes);
-  // The alarm is heard whatever mute or volume its stream was given before.
-  void RestoreAlarmVolume();
+  // Asks for the alarm's stream's mixer level, then its output's, once the
+  // stream is connected, if CheckAlarmHearing was ever called.
+  void AskForAlarmHearing();
   // Runs `what` on libpulse's thread after `delay`, replacing any such wait.
   void After(std::chrono::milliseconds delay, void (PulseDelivery::*what)());
   void CancelTimer();
@@ -77,6 +84,9 @@ class PulseDelivery {
   static void OnContextState(pa_context* context, void* self);
   static void OnStreamState(pa_stream* stream, void* self);
   static void OnWritable(pa_stream* stream, size_t bytes, void* self);
+  static void OnAlarmStreamInfo(pa_context* context, const pa_sink_input_info* info, int eol,
+                                void* self);
+  static void OnAlarmOutputInfo(pa_context* context, const pa_sink_info* info, int eol, void* self);
   static void OnTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when,
                       void* self);
   static void OnWatchdog(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when,
@@ -99,6 +109,10 @@ class PulseDelivery {
   static constexpr std::chrono::milliseconds kAnswerBound{1000};
   std::chrono::milliseconds answer_bound_ = kAnswerBound;
   void (PulseDelivery::*timer_action_)() = nullptr;
+  // The last check of the alarm's hearing, and the stream's level it found.
+  AlarmHearing hearing_ = AlarmHearing::kUnknown;
+  bool hearing_asked_ = false;
+  MixerLevel alarm_level_;
   // Where the first connection's outcome goes, while Open waits for it.
   std::optional<Opening>* first_outcome_ = nullptr;
 };

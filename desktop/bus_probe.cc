@@ -104,28 +104,31 @@ bool WaitForSocket(int socket, short events, std::chrono::steady_clock::time_poi
   }
 }
 
-// Greets the bus at `bus` and waits for its first line; whether it came
-// before the deadline. A bus that refuses the connection counts as answering:
-// it holds nobody.
-bool GreetingAnswered(const SocketOfBus& bus, std::chrono::milliseconds timeout) {
+// Greets the bus at `bus` and waits for its first line, until the deadline.
+BusGreeting GreetingAnswered(const SocketOfBus& bus, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   sockaddr_un address;
   socklen_t length;
-  if (!AddressOfSocket(bus, &address, &length)) return true;
+  if (!AddressOfSocket(bus, &address, &length)) return BusGreeting::kNoBus;
   const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (socket < 0) return true;
+  if (socket < 0) return BusGreeting::kNoBus;
   const bool connected = connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0;
-  bool answered = !connected && errno != EINPROGRESS && errno != EAGAIN;  // refused
-  if (connected || (!answered && WaitForSocket(socket, POLLOUT, deadline))) {
-    const std::string greeting = Greeting();
+  BusGreeting greeting = BusGreeting::kHangs;
+  if (!connected && errno != EINPROGRESS && errno != EAGAIN) {
+    greeting = BusGreeting::kNoBus;  // refused, or not there
+  } else if (connected || WaitForSocket(socket, POLLOUT, deadline)) {
+    const std::string hello = Greeting();
     char reply;
-    // A connection that failed after all holds nobody either.
-    answered = send(socket, greeting.data(), greeting.size(), MSG_NOSIGNAL) !=
-                   static_cast<ssize_t>(greeting.size()) ||
-               (WaitForSocket(socket, POLLIN, deadline) && recv(socket, &reply, 1, 0) >= 0);
+    // A connection that failed after all is no bus either.
+    if (send(socket, hello.data(), hello.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(hello.size())) {
+      greeting = BusGreeting::kNoBus;
+    } else if (WaitForSocket(socket, POLLIN, deadline)) {
+      greeting = recv(socket, &reply, 1, 0) > 0 ? BusGreeting::kAnswered : BusGreeting::kNoBus;
+    }
   }
   close(socket);
-  return answered;
+  return greeting;
 }
 
 // One greeting on its own socket; answers once, then goes.
@@ -176,9 +179,11 @@ void ProbeBus(BusKind bus, QObject* context, std::function<void(bool answered)> 
   new Greeter(*socket, context, std::move(answered));  // owned by `context` until it answers
 }
 
-bool BusHangs(BusKind bus, std::chrono::milliseconds timeout) {
-  const std::optional<SocketOfBus> socket = SocketOf(AddressOf(bus));
-  return socket && !GreetingAnswered(*socket, timeout);
+BusGreeting GreetBus(BusKind bus, std::chrono::milliseconds timeout) {
+  const std::string address = AddressOf(bus);
+  if (address.empty()) return BusGreeting::kNoBus;
+  const std::optional<SocketOfBus> socket = SocketOf(address);
+  return socket ? GreetingAnswered(*socket, timeout) : BusGreeting::kAnswered;
 }
 
 }  // namespace lullbrook

@@ -22,11 +22,20 @@ enum class BusKind { kSession, kSystem };
 // taken as answering, and left to Qt.
 void ProbeBus(BusKind bus, QObject* context, std::function<void(bool answered)> answered);
 
-// Whether the bus takes connections but does not answer the same greeting
-// within `timeout`, as a stopped or hung bus does: whoever waits on it would
-// be held. Waits for the answer itself, so that it can run before anything
-// of Qt does. A bus that is not named, cannot be reached or is not a Unix
-// socket holds nobody.
-bool BusHangs(BusKind bus, std::chrono::milliseconds timeout);
+// How a bus met the same greeting, sent on a socket of its own.
+enum class BusGreeting {
+  // Not named, or nobody takes the connection: there is no bus.
+  kNoBus,
+  // It answered within the time given, or is named by an address that
+  // cannot be greeted this way (not a Unix socket) and is left to Qt.
+  kAnswered,
+  // It takes connections but does not answer in time, as a stopped or hung
+  // bus does: whoever waits on it would be held.
+  kHangs,
+};
+
+// Greets the bus and waits up to `timeout` for its answer itself, so that it
+// can run before anything of Qt does.
+BusGreeting GreetBus(BusKind bus, std::chrono::milliseconds timeout);
 
 }  // namespace lullbrook

@@ -12,6 +12,9 @@ namespace lullbrook {
 inline constexpr std::string_view kApplicationName = "Lullbrook Compact";
 // The application's id: the name of its desktop entry and of its icon there.
 inline constexpr std::string_view kApplicationId = "org.lullbrook.Lullbrook";
+// The folder, under the user's configuration folder, that holds what the
+// program keeps across restarts.
+inline constexpr std::string_view kConfigFolderName = "lullbrook";
 // The last part of the media player's bus name, org.mpris.MediaPlayer2.lullbrook.
 inline constexpr std::string_view kPlayerBusSuffix = "lullbrook";
 

@@ -109,7 +109,7 @@ QVariantMap RootProperties(const PlayerIdentity& identity) {
       {QStringLiteral("Identity"), ToQString(identity.identity)},
       {QStringLiteral("DesktopEntry"), ToQString(identity.desktop_entry)},
       {QStringLiteral("CanQuit"), true},
-      {QStringLiteral("CanRaise"), false},
+      {QStringLiteral("CanRaise"), true},
       {QStringLiteral("HasTrackList"), false},
       {QStringLiteral("SupportedUriSchemes"), QStringList()},
       {QStringLiteral("SupportedMimeTypes"), QStringList()},
@@ -242,6 +242,8 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
     // Handled after the answer, from the event loop: a PLAY may take a while.
     if (method == QLatin1String("Quit")) {
       QMetaObject::invokeMethod(this, requests_.quit, Qt::QueuedConnection);
+    } else if (method == QLatin1String("Raise")) {
+      QMetaObject::invokeMethod(this, requests_.raise, Qt::QueuedConnection);
     } else {
       Ask(RequestNamed(method));
     }
@@ -256,7 +258,7 @@ class MediaPlayerService::Object final : public QDBusVirtualObject {
   }
 
   // The request a method makes; none for those that do nothing here (Next,
-  // Seek, Raise, ...).
+  // Seek, ...).
   static Request RequestNamed(const QString& method) {
     if (method == QLatin1String("Play")) return Request::kPlay;
     if (method == QLatin1String("Pause")) return Request::kPause;

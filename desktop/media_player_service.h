@@ -33,6 +33,8 @@ struct PlayerRequests {
   // A volume of 0 to 1 set through the Volume property (one below 0 comes as
   // 0, one above 1 as 1).
   std::function<void(double volume)> set_volume;
+  // Shows the program's window and brings it to the front.
+  std::function<void()> raise;
 };
 
 // Names of the player on the bus; the texts must outlive the service.

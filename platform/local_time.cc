@@ -45,6 +45,21 @@ class MachineLocalTime final : public LocalTime {
 
 }  // namespace
 
+int64_t InstantOfLocal(const TimeOfDay& local) {
+  std::tm broken{};
+  // mktime carries days past the month's end into later months and years.
+  broken.tm_year = 70;
+  broken.tm_mday = 1 + local.day;
+  broken.tm_hour = local.hour;
+  broken.tm_min = local.minute;
+  broken.tm_sec = local.second;
+  broken.tm_isdst = -1;  // whatever the rules say for that day
+#ifndef _WIN32
+  tzset();
+#endif
+  return static_cast<int64_t>(std::mktime(&broken));
+}
+
 LocalTime& LocalTime::Machine() {
   static MachineLocalTime machine;
   return machine;

@@ -22,6 +22,14 @@ constexpr int64_t LocalSecondOf(const TimeOfDay& time) {
   return ((int64_t{time.day} * 24 + time.hour) * 60 + time.minute) * 60 + time.second;
 }
 
+// The instant, in seconds since 1970-01-01 00:00 UTC, at which the machine's
+// local wall clock shows `local`, by its time zone and daylight-saving rules.
+// A time the clock skips (the hour lost in spring) is read as that time on
+// the clock before the jump, which is the same moment as that many minutes
+// after the jump on the clock after it; a time the clock shows twice (the
+// hour repeated in autumn) is read as whichever the C library picks.
+int64_t InstantOfLocal(const TimeOfDay& local);
+
 // The one place the clock and the alarm learn the local time of day, with the
 // machine's time zone and daylight-saving rules applied. The program reads the
 // machine's clock; tests put a clock of their own in its place.

@@ -26,6 +26,8 @@ struct WindowStyle {
   // told (a transient parent) and places the window over that one; elsewhere
   // the window is centred on the screen like any other.
   std::optional<WindowId> belongs_with = std::nullopt;
+  // Opened without being shown, until ShowWindow.
+  bool hidden = false;
 };
 
 enum class ShortcutReach { kItsWindow, kEveryWindow };
@@ -81,7 +83,8 @@ class Toolkit {
 
   // --- Windows -------------------------------------------------------------
   // Opens a top-level window whose inner area is inner.width x inner.height
-  // device pixels (the frame is added outside), shows it at once, and centres
+  // device pixels (the frame is added outside), shows it at once (unless the
+  // style says hidden), and centres
   // its outer frame on the screen (never at a negative position; inner.x and
   // inner.y are where it would go otherwise). The desktop is told its size is
   // fixed, and the window refuses to be maximised or made full screen. False
@@ -89,6 +92,12 @@ class Toolkit {
   [[nodiscard]] bool OpenWindow(WindowId window, Box inner, std::string_view title,
                                 WindowStyle style);
   bool IsWindowOpen(WindowId window) const;
+  // Shows the window if it is hidden or minimised, brings it in front of the
+  // other windows and asks the desktop to give it the keyboard focus, as a
+  // second launch of a program does with its running window.
+  void ShowWindow(WindowId window);
+  // Whether the window is open and shown (minimised counts as shown).
+  bool IsWindowShown(WindowId window) const;
   // Keys typed while `window` is active, or while any window is with
   // kEveryWindow, raise the close request of `closes`, as its close box does.
   // The keys are written as "Ctrl+W" or "Escape". Gone with `window`.

@@ -7,6 +7,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/sound_server.sh"
 
 program_pid=""
 
+# The program under test claims its name on the session bus, and a second
+# launch on the same bus only shows the first one's window: it never reaches
+# the user's own session bus (nor another test's). A test that needs a bus
+# starts its own (StartBuses, StartAccessibilityBus).
+unset DBUS_SESSION_BUS_ADDRESS
+
 # Ends the test at once with message $*.
 Fail() {
   echo "e2e: $*" >&2

@@ -9,10 +9,15 @@ Usage:
                                        (each is corked, or there is none)
   our_streams.py PID named NAME        exits 0 when exactly one stream of PID
                                        sounds under media.name NAME, with the
-                                       program's own name, id and icon and the
-                                       media.role that name is given (none for
-                                       "Sounds", "alarm" for "Alarm"), and
+                                       program's own name and icon, the
+                                       application.id that name is given (the
+                                       program's for "Sounds", its alarm's own
+                                       for "Alarm") and no media.role, and
                                        prints its index
+  our_streams.py PID level [NAME]      prints the mixer's level of the one
+                                       stream of PID (under media.name NAME,
+                                       corked or not) as "40% muted" or
+                                       "100% unmuted": its loudest channel
 Exits 1 when the check fails, saying what was seen.
 """
 import json
@@ -22,13 +27,14 @@ import sys
 # What a mixer shows of the program's streams.
 APPLICATION = {
     "application.name": "Lullbrook Compact",
-    "application.id": "org.lullbrook.Lullbrook",
     "application.icon_name": "org.lullbrook.Lullbrook",
 }
-# The media.role of each stream: none on the sounds' stream, by which a
-# session manager would file it with other programs' streams; the alarm's
-# own, so that a setting saved for the sounds never reaches the beep.
-ROLES = {"Sounds": None, "Alarm": "alarm"}
+# The application.id of each stream, under which the sound server keeps what
+# the user sets for it: the program's for the sounds, one of the alarm's own
+# beside it, so that a setting saved for one never reaches the other. Neither
+# has a media.role, which sound servers would key first, and which every
+# program's alarm shares.
+IDS = {"Sounds": "org.lullbrook.Lullbrook", "Alarm": "org.lullbrook.Lullbrook.Alarm"}
 
 
 def streams_of(pid):
@@ -40,7 +46,7 @@ def streams_of(pid):
 
 def describe(stream):
     shown = {key: stream["properties"].get(key)
-             for key in ["media.name", "media.role", *APPLICATION]}
+             for key in ["media.name", "media.role", "application.id", *APPLICATION]}
     return f"#{stream['index']} corked={stream['corked']} mute={stream['mute']} {shown}"
 
 
@@ -48,14 +54,31 @@ def faults_of(stream):
     properties = stream["properties"]
     faults = [f"{key} is {properties.get(key)!r}, not {value!r}"
               for key, value in APPLICATION.items() if properties.get(key) != value]
-    role = ROLES.get(properties.get("media.name"))
-    if properties.get("media.role") != role:
-        faults.append(f"its media.role is {properties.get('media.role')!r}, not {role!r}")
+    wanted_id = IDS.get(properties.get("media.name"))
+    if properties.get("application.id") != wanted_id:
+        faults.append(f"its application.id is {properties.get('application.id')!r}, "
+                      f"not {wanted_id!r}")
+    if "media.role" in properties:
+        faults.append(f"it has the media.role {properties['media.role']!r}")
     return faults
+
+
+def level_of(stream):
+    percents = [int(channel["value_percent"].rstrip("%"))
+                for channel in stream["volume"].values()]
+    return f"{max(percents)}% {'muted' if stream['mute'] else 'unmuted'}"
 
 
 def main(pid, check, *names):
     streams = streams_of(pid)
+    if check == "level":
+        chosen = [stream for stream in streams
+                  if not names or stream["properties"].get("media.name") == names[0]]
+        if len(chosen) != 1:
+            print(f"our_streams: {len(chosen)} stream(s) of {pid} named {names}", file=sys.stderr)
+            return 1
+        print(level_of(chosen[0]))
+        return 0
     for stream in streams:
         print(f"our_streams: {describe(stream)}", file=sys.stderr)
     sounding = [stream for stream in streams if not stream["corked"]]
@@ -79,8 +102,8 @@ def main(pid, check, *names):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3 or sys.argv[2] not in ("sounding", "quiet", "named") or \
-            (sys.argv[2] == "named") != (len(sys.argv) == 4):
+    NAMES_TAKEN = {"sounding": [0], "quiet": [0], "named": [1], "level": [0, 1]}
+    if len(sys.argv) < 3 or len(sys.argv) - 3 not in NAMES_TAKEN.get(sys.argv[2], []):
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     sys.exit(main(*sys.argv[1:]))

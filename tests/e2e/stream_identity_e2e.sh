@@ -3,10 +3,11 @@
 # sounds, no stream of the program plays (each is corked, or there is none),
 # so the sound server does no work for it. A playing row sounds on a stream
 # named "Sounds", a ringing alarm on one of its own named "Alarm"; both carry
-# the program's name "Lullbrook Compact", its id and icon
-# org.lullbrook.Lullbrook. "Sounds" has no media.role, by which a session
-# manager would file it with other programs' streams; "Alarm" has its own,
-# "alarm". Once the row is stopped and
+# the program's name "Lullbrook Compact" and its icon org.lullbrook.Lullbrook,
+# and neither has a media.role, by which a sound server would file it with
+# other programs' streams: "Sounds" has the program's id
+# org.lullbrook.Lullbrook, "Alarm" its own, org.lullbrook.Lullbrook.Alarm.
+# Once the row is stopped and
 # the alarm switched off, nothing of the program plays again.
 # Usage: stream_identity_e2e.sh LULLBROOK REQUEST_CLOSE
 # SOUND_SERVER_KIND=pipewire runs it on a PipeWire session.

@@ -40,8 +40,10 @@ StartCompositorInWindow() {
 # says), and waits for its socket.
 RunCompositor() {
   compositor_dir=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-wayland.XXXXXX")
-  mkdir -m 700 "$compositor_dir/runtime"
+  mkdir -m 700 "$compositor_dir/runtime" "$compositor_dir/config"
   export XDG_RUNTIME_DIR="$compositor_dir/runtime"
+  # The program keeps its settings there, never in the user's own folder.
+  export XDG_CONFIG_HOME="$compositor_dir/config"
   export WAYLAND_DISPLAY=lullbrook-wayland
   printf '[shell]\npanel-position=none\n' >"$compositor_dir/weston.ini"
   weston "$@" --config="$compositor_dir/weston.ini" --socket="$WAYLAND_DISPLAY" --idle-time=0 \

@@ -2,7 +2,9 @@
 # Source this file to get a desktop of our own: StartDisplay [WxH] starts Xvfb
 # on a free display number with a screen of that size (1024x768 unless told),
 # exports DISPLAY, and gives the programs a runtime folder of their own in
-# XDG_RUNTIME_DIR; StopDisplay stops that Xvfb, and only it, by its pid, and
+# XDG_RUNTIME_DIR and a configuration folder of their own in XDG_CONFIG_HOME
+# (where the program keeps its settings, and its autostart entry while an
+# alarm is set: never the user's own); StopDisplay stops that Xvfb, and only it, by its pid, and
 # removes the folder.
 
 display_pid=""
@@ -18,8 +20,9 @@ StartDisplay() {
   local tries
   display_size=${1:-1024x768}
   display_dir=$(mktemp -d "${TMPDIR:-/tmp}/lullbrook-desktop.XXXXXX")
-  mkdir -m 700 "$display_dir/runtime"
+  mkdir -m 700 "$display_dir/runtime" "$display_dir/config"
   export XDG_RUNTIME_DIR="$display_dir/runtime"
+  export XDG_CONFIG_HOME="$display_dir/config"
   for tries in $(seq 1 10); do
     TryDisplay $((1000 + (RANDOM * 32768 + RANDOM) % 30000)) && return 0
   done

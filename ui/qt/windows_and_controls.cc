@@ -85,7 +85,7 @@ bool Toolkit::OpenWindow(WindowId window, Box inner, std::string_view title, Win
   state_->filter.WatchCloseRequests(widget.get());
   // Placed before it is shown, so that it never shows anywhere else first.
   CentreFrameOnScreen(widget.get());
-  widget->show();
+  if (!style.hidden) widget->show();
   state_->open_order.push_back(window);
   if (style.owns_message_boxes) state_->box_owner = window;
   state_->windows[window] = std::move(widget);
@@ -93,6 +93,20 @@ bool Toolkit::OpenWindow(WindowId window, Box inner, std::string_view title, Win
 }
 
 bool Toolkit::IsWindowOpen(WindowId window) const { return state_->windows.contains(window); }
+
+void Toolkit::ShowWindow(WindowId window) {
+  QWidget* widget = state_->WindowWidget(window);
+  if (widget == nullptr) return;
+  widget->setWindowState((widget->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  widget->show();
+  widget->raise();
+  widget->activateWindow();
+}
+
+bool Toolkit::IsWindowShown(WindowId window) const {
+  const QWidget* widget = state_->WindowWidget(window);
+  return widget != nullptr && widget->isVisible();
+}
 
 void Toolkit::RequestClose(WindowId window) {
   if (state_->box_up != nullptr) state_->box_up->done(QMessageBox::Ok);
