@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/numbering.h"
 #include "app/program.h"
 #include "desktop/bus_probe.h"
 #include "platform/end_signals.h"
@@ -74,11 +73,10 @@ int main(int argc, char** argv) {
     arguments.push_back(argument.toStdString());
   lullbrook::MentionIgnoredArguments(arguments);
   lullbrook::Toolkit toolkit;
-  // Logging out, a closed terminal, Ctrl+C or Ctrl+\ close MainWindow as its close
-  // box does, so the program ends the usual way, with code 0.
-  const lullbrook::EndSignals end_signals(
-      [&toolkit] { toolkit.RequestClose(lullbrook::kMainWindow); });
   lullbrook::Program program(toolkit, lullbrook::Program::Dependencies::Machine());
+  // Logging out, a closed terminal, Ctrl+C or Ctrl+\ end the program the usual
+  // way, with code 0, without asking about the alarm.
+  const lullbrook::EndSignals end_signals([&program] { program.RequestEnd(); });
   // A display that goes away ends the program from within Qt: silenced, and
   // with code 0 all the same.
   const lullbrook::CleanExitOnDisplayLoss display_loss([&program] { program.Silence(); });

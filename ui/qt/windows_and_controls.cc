@@ -80,9 +80,18 @@ bool Toolkit::IsWindowOpen(WindowId window) const { return state_->windows.conta
 
 void Toolkit::RequestClose(WindowId window) {
   if (state_->box_up != nullptr) state_->box_up->done(QMessageBox::Ok);
-  // The window's own close event, which the gesture filter turns into the
-  // request and refuses.
-  if (QWidget* widget = state_->WindowWidget(window)) widget->close();
+  // Raised here rather than through the window's own close event, which a
+  // hidden window may not get.
+  if (state_->WindowWidget(window) != nullptr)
+    state_->Raise({EventKind::kCloseRequest, window, -1});
+}
+
+void Toolkit::ShowWindow(WindowId window, bool shown) {
+  if (QWidget* widget = state_->WindowWidget(window)) widget->setVisible(shown);
+}
+
+void Toolkit::AskForAttention(WindowId window) {
+  if (QWidget* widget = state_->WindowWidget(window)) QApplication::alert(widget);
 }
 
 void Toolkit::CloseWindow(WindowId window) {
