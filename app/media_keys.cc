@@ -45,8 +45,11 @@ void MediaKeys::Follow() {
 
 PlayerState MediaKeys::Player() const {
   if (alarm_.state() == AlarmState::kRinging) {
+    // Play does nothing to the alarm, but applets (playerctl among them) show
+    // nothing of a player that cannot play.
     return {.status = PlaybackStatus::kPlaying,
             .title = "Alarm \u2014 " + alarm_.DueText(),
+            .can_play = true,
             .can_pause = true};
   }
   if (rows_.AnyRowPlaying()) {
