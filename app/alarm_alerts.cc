@@ -42,8 +42,12 @@ AlarmAlerts::AlarmAlerts(Toolkit& toolkit, AlarmClock& alarm, WindowId main_wind
 
 void AlarmAlerts::Follow(bool windowless) {
   const AlarmState now = alarm_.state();
-  if (now == AlarmState::kRinging && followed_ != AlarmState::kRinging)
+  if (now == AlarmState::kRinging && followed_ != AlarmState::kRinging) {
+    // Where no notification or media key reaches the program, the window is
+    // the one place left to silence the alarm from.
+    if (windowless) toolkit_.ShowWindow(main_window_, true);
     toolkit_.AskForAttention(main_window_);
+  }
   followed_ = now;
   if (notifications_) notifications_->Show(NotificationFor(windowless));
 }

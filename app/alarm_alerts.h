@@ -16,7 +16,8 @@ namespace lullbrook {
 // was due and offers "Stop" and "Snooze 10 minutes", and the main window's
 // urgency hint; while it is snoozed, a notification that says when it rings
 // again; while the program runs without its window, a notification that
-// says so. Without the buses there are no notifications; the hint remains.
+// says so, and the window back when the alarm rings. Without the buses there
+// are no notifications; the window and its hint remain.
 class AlarmAlerts {
  public:
   // `main_window` is the window whose urgency hint a ring sets. `handled`

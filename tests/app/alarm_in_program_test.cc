@@ -699,15 +699,17 @@ INSTANTIATE_TEST_SUITE_P(Answers, CloseWithAlarmTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Kept without the window, the program ends once the alarm is off: here the
-// media keys' Stop on the ringing alarm; the session's end asks nothing.
+// media keys' Stop on the ringing alarm, which brought the window back.
 TEST_F(AlarmTest, WithoutTheWindowTheProgramEndsOnceTheAlarmIsSilenced) {
   test_support::MessageBoxWatcher keep([](QMessageBox& box) { box.buttons().front()->click(); });
   TickAt("06:29:59");
   ClickAlarmButton();
   ASSERT_TRUE(program_.HandleEvent({EventKind::kCloseRequest, kMainWindow, -1}));
   ASSERT_TRUE(program_.windowless());
+  EXPECT_FALSE(WindowWidget(toolkit_, kMainWindow)->isVisible());
   TickAt("06:30:01");
   ExpectBeepHeard();
+  EXPECT_TRUE(WindowWidget(toolkit_, kMainWindow)->isVisible()) << "back to be silenced there";
   program_.media_keys()->Stop();
   ExpectSilence();
   const std::optional<ToolkitEvent> end = toolkit_.TakeEventIfAny();

@@ -6,9 +6,9 @@
 # default alarm time of 06:30 at each start.
 #  1. The alarm set, the window closed: the box asks, Return keeps the alarm.
 #     The window goes, a notification says the program runs on, the beep is
-#     heard at 06:30:01 with a critical notification with Stop and Snooze
-#     and the player Playing "Alarm — 06:30"; playerctl stop silences it and
-#     the program ends with code 0.
+#     heard at 06:30:01 with a critical notification with Stop and Snooze,
+#     the player Playing "Alarm — 06:30" and the window back; playerctl stop
+#     silences it and the program ends with code 0.
 #  2. The window minimised: the ring asks for attention (Openbox shows
 #     _NET_WM_STATE_DEMANDS_ATTENTION); the notification's Snooze silences
 #     it, five minutes later all is quiet, and ten minutes later it rings
@@ -16,7 +16,8 @@
 #     close box then ends the program at once, with code 0.
 #  3. The box's Quit, and SIGTERM with the box up, end it with code 0.
 #  4. Without a notification daemon the alarm kept without the window still
-#     rings, and the media keys' Stop still ends it.
+#     rings, its window comes back, and ALARM there silences it and ends the
+#     program with code 0.
 # Usage: alarm_anywhere_e2e.sh LULLBROOK EXPECT_SOUND REQUEST_CLOSE
 set -euo pipefail
 lullbrook=$1 expect_sound=$2 request_close=$3
@@ -102,6 +103,7 @@ HearTheBeepWithin 25
 WaitForNotify '"Alarm" "The alarm was due at 06:30\." \["stop", "Stop", "snooze", "Snooze 10 minutes"\] {.*"urgency": 2'
 WaitUntilPrints Playing PlayerStatus
 WaitUntilPrints "Alarm — 06:30" PlayerTitle
+WaitForWindow "Lullbrook Compact" >/dev/null || Fail "the window did not come back to the ring"
 playerctl -p lullbrook stop
 ExpectProgramEndsWithCodeZero
 Hear "$expect_sound" silence
@@ -143,6 +145,7 @@ CloseAndWaitForQuestion
 xdotool key Return
 WaitForNoWindow "Lullbrook Compact"
 HearTheBeepWithin 20
-WaitUntilPrints Playing PlayerStatus
-playerctl -p lullbrook stop
+window=$(WaitForWindow "Lullbrook Compact") || Fail "the window did not come back to the ring"
+ClickControl "$window" alarm
 ExpectProgramEndsWithCodeZero
+Hear "$expect_sound" silence
