@@ -9,8 +9,8 @@
 #     heard at 06:30:01 with a critical notification with Stop and Snooze,
 #     the player Playing "Alarm — 06:30" and the window back; playerctl stop
 #     silences it and the program ends with code 0.
-#  2. The window minimised: the ring asks for attention (Openbox shows
-#     _NET_WM_STATE_DEMANDS_ATTENTION); the notification's Snooze silences
+#  2. Another program's window active: the ring asks for attention (Openbox
+#     shows _NET_WM_STATE_DEMANDS_ATTENTION); the notification's Snooze silences
 #     it, five minutes later all is quiet, and ten minutes later it rings
 #     again; its Stop silences it; the
 #     close box then ends the program at once, with code 0.
@@ -24,15 +24,15 @@ lullbrook=$1 expect_sound=$2 request_close=$3
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/../support/buses.sh"
-window_manager_pid=""
-StopWindowManager() {
-  if [[ -n $window_manager_pid ]]; then
-    kill "$window_manager_pid" 2>/dev/null || true
-    wait "$window_manager_pid" 2>/dev/null || true
-    window_manager_pid=""
+other_program_pid=""
+StopOtherProgram() {
+  if [[ -n $other_program_pid ]]; then
+    kill "$other_program_pid" 2>/dev/null || true
+    wait "$other_program_pid" 2>/dev/null || true
+    other_program_pid=""
   fi
 }
-trap 'StopProgram; StopWindowManager; StopSoundServer; StopDisplay; StopBuses' EXIT
+trap 'StopProgram; StopOtherProgram; StopWindowManager; StopSoundServer; StopDisplay; StopBuses' EXIT
 
 faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT\.so')
 
@@ -76,6 +76,11 @@ WaitForNotify() {
   Fail "no notification matching '$1'; the calls: $(NotifyCalls)"
 }
 
+# The urgency hint as the window manager shows it on window $window.
+WindowAsksForAttention() {
+  xprop -id "$window" _NET_WM_STATE | grep -o _NET_WM_STATE_DEMANDS_ATTENTION || true
+}
+
 PlayerStatus() { playerctl -p lullbrook status 2>/dev/null || true; }
 PlayerTitle() { playerctl -p lullbrook metadata xesam:title 2>/dev/null || true; }
 
@@ -86,8 +91,7 @@ HearTheBeepWithin() { HearWithin "$1" "$expect_sound" sounding 0.3; }
 StartBuses
 StartNotificationDaemon
 StartDisplay
-openbox --sm-disable >/dev/null 2>&1 &
-window_manager_pid=$!
+StartWindowManager
 StartSoundServer
 clock_file="$buses_dir/faketime"
 
@@ -108,11 +112,14 @@ playerctl -p lullbrook stop
 ExpectProgramEndsWithCodeZero
 Hear "$expect_sound" silence
 
-echo "2. Minimised: the ring asks for attention; Snooze, a ring 10 minutes later, Stop"
+echo "2. Behind another program: the ring asks for attention; Snooze, a ring 10 minutes later, Stop"
 StartAndSetAlarm 50
-xdotool windowminimize --sync "$window"
+xmessage -title "Another program" "Another program" &
+other_program_pid=$!
+other_window=$(WaitForWindow "Another program")
+xdotool windowactivate --sync "$other_window"
 HearTheBeepWithin 20
-WaitUntilPrints yes sh -c "xprop -id $window _NET_WM_STATE | grep -q DEMANDS_ATTENTION && echo yes"
+WaitUntilPrints _NET_WM_STATE_DEMANDS_ATTENTION WindowAsksForAttention
 InvokeNotificationAction snooze
 Hear "$expect_sound" silence
 WaitForNotify '"Alarm snoozed" "The alarm rings again at 06:40\."'
@@ -124,6 +131,7 @@ MoveClockOn 300
 HearTheBeepWithin 15
 InvokeNotificationAction stop
 Hear "$expect_sound" silence
+StopOtherProgram
 "$request_close" "$window"
 ExpectProgramEndsWithCodeZero
 
