@@ -126,10 +126,11 @@ void Program::RouteCloseRequest(WindowId window) {
 }
 
 void Program::CloseMainWindow() {
-  if (ending_ || windowless_ || !alarm_->IsOn()) {
+  if (ending_ || !alarm_->IsOn()) {
     quit_requested_ = true;
     return;
   }
+  // Asked again when the window came back to a ring, or a snooze.
   const KeepAlarmAnswer answer = AskToKeepAlarm(toolkit_, *alarm_);
   // The session may have ended while the box was up.
   if (ending_ || answer == KeepAlarmAnswer::kQuit) quit_requested_ = true;

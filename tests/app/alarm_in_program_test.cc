@@ -717,6 +717,27 @@ TEST_F(AlarmTest, WithoutTheWindowTheProgramEndsOnceTheAlarmIsSilenced) {
   EXPECT_FALSE(program_.HandleEvent(*end));
 }
 
+// The window that came back to a ring asks again when closed with the alarm
+// snoozed, and keeping it hides the window again with the snooze kept.
+TEST_F(AlarmTest, TheWindowBackForARingAsksAgainWhenClosedWhileSnoozed) {
+  int asked = 0;
+  test_support::MessageBoxWatcher keep([&](QMessageBox& box) {
+    ++asked;
+    box.buttons().front()->click();
+  });
+  TickAt("06:29:59");
+  ClickAlarmButton();
+  ASSERT_TRUE(program_.HandleEvent({EventKind::kCloseRequest, kMainWindow, -1}));
+  TickAt("06:30:01");
+  program_.alarm()->Snooze();
+  EXPECT_TRUE(program_.HandleEvent({EventKind::kCloseRequest, kMainWindow, -1}));
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(WindowWidget(toolkit_, kMainWindow)->isVisible());
+  EXPECT_EQ(program_.alarm()->state(), AlarmState::kSnoozed);
+  TickAt("06:40:02");
+  ExpectBeepHeard();
+}
+
 TEST_F(AlarmTest, TheSessionsEndQuitsWithoutAskingWhateverTheAlarm) {
   int asked = 0;
   test_support::MessageBoxWatcher watcher([&](QMessageBox& box) {
