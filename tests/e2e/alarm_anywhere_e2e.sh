@@ -76,6 +76,18 @@ WaitForNotify() {
   Fail "no notification matching '$1'; the calls: $(NotifyCalls)"
 }
 
+# Activates the other program's window until it stays active for a second:
+# Openbox may still be handing the focus to the click on the main window.
+KeepOtherWindowActive() {
+  local tries
+  for tries in $(seq 1 10); do
+    xdotool windowactivate --sync "$other_window" 2>/dev/null || true
+    sleep 1
+    [[ $(xdotool getactivewindow) == "$other_window" ]] && return 0
+  done
+  Fail "the other program's window does not stay active"
+}
+
 # The urgency hint as the window manager shows it on window $window.
 WindowAsksForAttention() {
   xprop -id "$window" _NET_WM_STATE | grep -o _NET_WM_STATE_DEMANDS_ATTENTION || true
@@ -113,12 +125,12 @@ ExpectProgramEndsWithCodeZero
 Hear "$expect_sound" silence
 
 echo "2. Behind another program: the ring asks for attention; Snooze, a ring 10 minutes later, Stop"
-StartAndSetAlarm 50
+StartAndSetAlarm 45
 xmessage -title "Another program" "Another program" &
 other_program_pid=$!
 other_window=$(WaitForWindow "Another program")
-xdotool windowactivate --sync "$other_window"
-HearTheBeepWithin 20
+KeepOtherWindowActive
+HearTheBeepWithin 25
 WaitUntilPrints _NET_WM_STATE_DEMANDS_ATTENTION WindowAsksForAttention
 InvokeNotificationAction snooze
 Hear "$expect_sound" silence
