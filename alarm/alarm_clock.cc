@@ -23,6 +23,27 @@ TimeOfDay TimeOfClockText(std::string_view text, int32_t day) {
           static_cast<int32_t>(number % 100), day};
 }
 
+constexpr int32_t kSecondsInDay = 24 * 60 * 60;
+
+// The clock number HHMMSS of `time`, and HH:MM for people.
+int64_t ClockNumberOfTime(const TimeOfDay& time) {
+  return (int64_t{time.hour} * 100 + time.minute) * 100 + time.second;
+}
+std::string HourAndMinuteOf(int64_t clock_number) {
+  const auto hour = static_cast<int32_t>(clock_number / 10000);
+  const auto minute = static_cast<int32_t>(clock_number / 100 % 100);
+  return ClockStringOf({hour, minute, 0}).substr(0, 5);
+}
+
+// `minutes` after `time`, on the day it falls on.
+TimeOfDay MinutesAfter(const TimeOfDay& time, int32_t minutes) {
+  const int32_t second = (time.hour * 60 + time.minute + minutes) * 60 + time.second;
+  return {.hour = second % kSecondsInDay / 3600,
+          .minute = second % 3600 / 60,
+          .second = second % 60,
+          .day = time.day + second / kSecondsInDay};
+}
+
 }  // namespace
 
 AlarmClock::AlarmClock(Toolkit& toolkit, AudioOutput& audio, LocalTime& local_time,
@@ -31,7 +52,9 @@ AlarmClock::AlarmClock(Toolkit& toolkit, AudioOutput& audio, LocalTime& local_ti
       audio_(audio),
       local_time_(local_time),
       controls_(controls),
-      beep_(audio, controls.sound, memory) {}
+      beep_(audio, controls.sound, memory) {
+  ShowSnoozeSign("");
+}
 
 void AlarmClock::AlarmButtonClick() {
   if (state_ == AlarmState::kOff) {
@@ -49,6 +72,7 @@ void AlarmClock::Enable() {
   // PassedTheTarget reads the target only up to its first ":", unlike here; a
   // target made of digits reads the same either way.
   ring_after_ = LeadingNumberOf(target);
+  set_for_ = ring_after_;
   const bool passed = ClockNumberOf(ClockStringOf(now)) > ClockNumberOf(target);
   state_ = passed ? AlarmState::kTargetPassed : AlarmState::kSet;
   ring_day_ = passed ? now.day + 1 : now.day;
@@ -99,6 +123,7 @@ void AlarmClock::SwitchOff() {
   beep_.Stop();
   beep_pending_ = false;
   toolkit_.SetControlText(controls_.button, kEnableText);
+  ShowSnoozeSign("");
   state_ = AlarmState::kOff;
   toolkit_.EnableControl(controls_.hour, true);
   toolkit_.EnableControl(controls_.minute, true);
@@ -118,6 +143,10 @@ void AlarmClock::AlarmTick(std::string_view new_text, std::string_view shown, in
     case AlarmState::kSet:
       if (PassedTheTarget(new_text, day)) Ring();
       return;
+    case AlarmState::kSnoozed:
+      // A snooze across midnight ends on the next day.
+      if (day >= ring_day_ && PassedTheTarget(new_text, day)) Ring();
+      return;
     case AlarmState::kTargetPassed:
       // Armed, but no ringing in this tick, so the tick that wraps past
       // midnight never rings.
@@ -131,7 +160,8 @@ void AlarmClock::AlarmTick(std::string_view new_text, std::string_view shown, in
 }
 
 void AlarmClock::FollowHearing(int64_t now) {
-  const bool waiting = state_ == AlarmState::kSet || state_ == AlarmState::kTargetPassed;
+  const bool waiting = state_ == AlarmState::kSet || state_ == AlarmState::kTargetPassed ||
+                       state_ == AlarmState::kSnoozed;
   if (waiting && !checked_before_ringing_ && due_ != 0 && due_ - now <= kLastCheckSeconds) {
     checked_before_ringing_ = true;
     audio_.CheckAlarmHearing();
@@ -142,11 +172,28 @@ void AlarmClock::FollowHearing(int64_t now) {
   toolkit_.SetControlDescription(controls_.button, warning);
 }
 
-std::string AlarmClock::SetForText() const {
-  const auto hour = static_cast<int32_t>(ring_after_ / 10000);
-  const auto minute = static_cast<int32_t>(ring_after_ / 100 % 100);
-  return ClockStringOf({hour, minute, 0}).substr(0, 5);
+void AlarmClock::Snooze() {
+  if (state_ != AlarmState::kRinging) return;
+  beep_.Stop();
+  beep_pending_ = false;
+  const TimeOfDay again = MinutesAfter(local_time_.ReadTimeOfDay(), kSnoozeMinutes);
+  ring_after_ = ClockNumberOfTime(again);
+  ring_day_ = again.day;
+  due_ = InstantOfLocal(again);
+  checked_before_ringing_ = false;
+  state_ = AlarmState::kSnoozed;
+  toolkit_.SetControlText(controls_.button, kDisableText);
+  ShowSnoozeSign("Rings again at " + DueText());
 }
+
+void AlarmClock::ShowSnoozeSign(std::string_view words) {
+  toolkit_.SetControlText(controls_.snooze_sign, words);
+  toolkit_.ShowControl(controls_.snooze_sign, !words.empty());
+}
+
+std::string AlarmClock::SetForText() const { return HourAndMinuteOf(set_for_); }
+
+std::string AlarmClock::DueText() const { return HourAndMinuteOf(ring_after_); }
 
 bool AlarmClock::PassedTheTarget(std::string_view new_text, int32_t day) const {
   // A target past every clock number (an hour of 123) names no time of day,
@@ -165,6 +212,7 @@ bool AlarmClock::MayRingAgain(std::string_view new_text, std::string_view shown,
 void AlarmClock::Ring() {
   state_ = AlarmState::kRinging;
   toolkit_.SetControlText(controls_.button, kRingingText);
+  ShowSnoozeSign("");
   beep_pending_ = !beep_.Start();
 }
 

@@ -25,6 +25,8 @@ struct AlarmControls {
   ControlId hour;
   ControlId minute;
   SlotId sound;
+  // Says when a snoozed alarm rings again; empty otherwise.
+  ControlId snooze_sign;
 };
 
 // Where the alarm stands. AlarmButton reads "Enable Alarm" while it is Off,
@@ -38,12 +40,18 @@ enum class AlarmState {
   // next day (the midnight wrap, or a night slept through), or for the clock
   // to be set back to the target or before it, before it can ring.
   kTargetPassed,
-  // The beep loops in AlarmSound until the next click.
+  // The beep loops in AlarmSound until the next click, Stop or snooze.
   kRinging,
+  // Snoozed while ringing: rings again kSnoozeMinutes later.
+  kSnoozed,
 };
 
+inline constexpr int32_t kSnoozeMinutes = 10;
+
 // The one-shot alarm behind AlarmButton, HourSpin and MinuteSpin: a click
-// enables it while it is Off and switches it off otherwise.
+// enables it while it is Off and switches it off otherwise. A snoozed alarm
+// shows "Disable Alarm", as a set one does, and its sign says when it rings
+// again.
 class AlarmClock {
  public:
   // `memory` is where the beep's sound buffer comes from.
@@ -52,6 +60,12 @@ class AlarmClock {
 
   // Runs for each click on AlarmButton.
   void AlarmButtonClick();
+  // Switches the alarm off from any state, as a click does while it is on:
+  // the beep stops and the fields can be edited again.
+  void SwitchOff();
+  // While ringing: the beep stops, and the alarm rings again kSnoozeMinutes
+  // after now (at the first tick past that second). Otherwise nothing.
+  void Snooze();
 
   // Runs for each clock tick whose text `new_text` differs from the text
   // `shown` until then, before the new text is shown; `day` is the local
@@ -81,13 +95,17 @@ class AlarmClock {
   std::string_view HearingWarningText() const { return hearing_warning_; }
   // The hour and minute the alarm was last set for, as HH:MM ("06:30").
   std::string SetForText() const;
+  // When the alarm rings, or rang last: the time it was set for, or the end of
+  // the snooze, as HH:MM.
+  std::string DueText() const;
+  // Whether the alarm is on: set, waiting for its day, ringing or snoozed.
+  bool IsOn() const { return state_ != AlarmState::kOff; }
 
   AlarmClock(const AlarmClock&) = delete;
   AlarmClock& operator=(const AlarmClock&) = delete;
 
  private:
   void Enable();
-  void SwitchOff();
   // Set: the clock is past the target on its day, or the target's day went by
   // while the program could not tick (the computer slept through it).
   bool PassedTheTarget(std::string_view new_text, int32_t day) const;
@@ -102,6 +120,8 @@ class AlarmClock {
   // Asks the audio output again a minute before the alarm rings, and shows
   // what the last check found; `now` is the tick's instant.
   void FollowHearing(int64_t now);
+  // The snooze sign shows `words`, and is hidden while they are empty.
+  void ShowSnoozeSign(std::string_view words);
   // The spin box's text, with a "0" put in front of a single character.
   std::string SpinTextForTarget(ControlId spin_box) const;
 
@@ -113,12 +133,16 @@ class AlarmClock {
 
   AlarmState state_ = AlarmState::kOff;
   // The target as PassedTheTarget reads it: the hour text, the minute text and
-  // "00" read at the last enabling as a clock number, 63000 for 06:30. The
+  // "00" read at the last enabling as a clock number, 63000 for 06:30, or the
+  // second a snooze ends (64005 for a snooze at 06:30:05). The
   // fields' texts are taken as they are, so it may name no time of day at all
   // (an hour of 123 gives a target the clock never passes).
   int64_t ring_after_ = 0;
+  // ring_after_ as set at the last enabling; a snooze moves ring_after_ only.
+  int64_t set_for_ = 0;
   // The local calendar day on which the alarm waits for its target: the day of
-  // the enabling, or the next one when the target had already passed.
+  // the enabling, or the next one when the target had already passed; the day
+  // a snooze ends.
   int32_t ring_day_ = 0;
   // Ringing, but the beep's buffer could not be had: every later changed tick
   // tries again, so a passing memory shortage does not leave the alarm mute.

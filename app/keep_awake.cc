@@ -23,6 +23,8 @@ std::string KeepAwake::Reason() const {
     case AlarmState::kSet:
     case AlarmState::kTargetPassed:
       return "Alarm set for " + alarm_.SetForText();
+    case AlarmState::kSnoozed:
+      return "Alarm snoozed until " + alarm_.DueText();
     case AlarmState::kRinging:
       // A beep that rings on with nobody there must not be cut by a suspend.
       return "Alarm ringing";

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/numbering.h"
 #include "app/program.h"
 #include "desktop/bus_probe.h"
 #include "desktop/single_instance.h"
@@ -90,14 +89,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   lullbrook::Toolkit toolkit;
-  // Logging out, a closed terminal, Ctrl+C or Ctrl+\ close MainWindow as its close
-  // box does, so the program ends the usual way, with code 0.
-  const lullbrook::EndSignals end_signals(
-      [&toolkit] { toolkit.RequestClose(lullbrook::kMainWindow); });
   lullbrook::Program::Dependencies dependencies = lullbrook::Program::Dependencies::Machine();
   dependencies.background = background;
   lullbrook::Program program(toolkit, std::move(dependencies));
   single_instance.OnShowRequest([&program] { program.ShowMainWindow(); });
+  // Logging out, a closed terminal, Ctrl+C or Ctrl+\ end the program the usual
+  // way, with code 0, without asking about the alarm.
+  const lullbrook::EndSignals end_signals([&program] { program.RequestEnd(); });
   // A display that goes away ends the program from within Qt: silenced, and
   // with code 0 all the same.
   const lullbrook::CleanExitOnDisplayLoss display_loss([&program] { program.Silence(); });

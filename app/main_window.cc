@@ -28,6 +28,8 @@ constexpr int32_t kSliderWidth = 80;
 constexpr int32_t kSpinWidth = 107;
 constexpr int32_t kClockX = 215;
 constexpr int32_t kClockWidth = 215;
+// The snooze sign's top below the clock's: under the time's 24-point digits.
+constexpr int32_t kSnoozeSignDrop = 44;
 constexpr int32_t kTermsNoticeHeight = 25;
 constexpr int32_t kTermsNoticeRise = 19;  // from the inner area's bottom
 
@@ -143,12 +145,15 @@ void CreateHelpAndAlarmButtons(Toolkit& toolkit) {
 
 // Spoken by the time it shows, so a screen reader hears the clock itself.
 // The sleep timer's sign takes the free band right of the clock, under RATE
-// and VOLUME.
+// and VOLUME; the snooze sign the lower half of the clock's own box, below
+// the time, so that no control moves.
 void CreateClockText(Toolkit& toolkit, std::string_view clock_text) {
   toolkit.CreateStaticText(kClockText, {kClockX, kRowsHeight, kClockWidth, 2 * kBandHeight},
                            clock_text);
   toolkit.CreateStaticText(kSleepTimerSign,
                            {kRateX, kRowsHeight + kBandHeight, 2 * kSliderWidth, kBandHeight}, "");
+  toolkit.CreateStaticText(kSnoozeSign,
+                           {kClockX, kRowsHeight + kSnoozeSignDrop, kClockWidth, kBandHeight}, "");
 }
 
 void CreateAlarmTimeControls(Toolkit& toolkit) {

@@ -38,6 +38,7 @@ void CreateRowControls(Toolkit& toolkit);
 void FillSoundChoosers(Toolkit& toolkit);
 // HelpButton on the right half, then AlarmButton on the left half.
 void CreateHelpAndAlarmButtons(Toolkit& toolkit);
+// ClockText, the sleep timer's sign and the snooze sign.
 void CreateClockText(Toolkit& toolkit, std::string_view clock_text);
 // HourSpin, MinuteSpin and their captions, then their values 6 and 30.
 void CreateAlarmTimeControls(Toolkit& toolkit);

@@ -21,9 +21,9 @@ std::string TrackTitleOf(std::string_view entry) {
 
 }  // namespace
 
-MediaKeys::MediaKeys(Toolkit& toolkit, SoundRows& rows, const SleepTimerMenu& sleep_timer,
-                     WindowId main_window, Buses buses, std::function<void()> handled)
-    : rows_(rows), sleep_timer_(sleep_timer), handled_(std::move(handled)) {
+MediaKeys::MediaKeys(SoundRows& rows, AlarmClock& alarm, const SleepTimerMenu& sleep_timer,
+                     Buses buses, std::function<void()> quit, std::function<void()> handled)
+    : rows_(rows), alarm_(alarm), sleep_timer_(sleep_timer), handled_(std::move(handled)) {
   if (buses == Buses::kNone) return;
   player_ = std::make_unique<MediaPlayerService>(
       PlayerIdentity{.bus_suffix = kPlayerBusSuffix,
@@ -34,9 +34,9 @@ MediaKeys::MediaKeys(Toolkit& toolkit, SoundRows& rows, const SleepTimerMenu& sl
                      .pause = [this] { Pause(); },
                      .play_pause = [this] { PlayPause(); },
                      .stop = [this] { Stop(); },
-                     .quit = [&toolkit, main_window] { toolkit.RequestClose(main_window); },
+                     .quit = std::move(quit),
                      .set_volume = [this](double volume) { SetVolume(volume); },
-                     .raise = [&toolkit, main_window] { toolkit.ShowWindow(main_window); }});
+                     .raise = std::move(raise)});
   Follow();
 }
 
@@ -47,7 +47,14 @@ void MediaKeys::Follow() {
 
 PlayerState MediaKeys::Player() const {
   PlayerState state;
-  if (rows_.AnyRowPlaying()) {
+  if (alarm_.state() == AlarmState::kRinging) {
+    // Play does nothing to the alarm, but applets (playerctl among them) show
+    // nothing of a player that cannot play.
+    state = {.status = PlaybackStatus::kPlaying,
+             .title = "Alarm \u2014 " + alarm_.DueText(),
+             .can_play = true,
+             .can_pause = true};
+  } else if (rows_.AnyRowPlaying()) {
     state = {.status = PlaybackStatus::kPlaying,
              .title = Titled(PlayingTitle()),
              .can_play = true,
@@ -93,6 +100,13 @@ void MediaKeys::HoldPlayingRows() {
   }
 }
 
+bool MediaKeys::SilenceRingingAlarm() {
+  if (alarm_.state() != AlarmState::kRinging) return false;
+  alarm_.SwitchOff();
+  handled_();
+  return true;
+}
+
 void MediaKeys::Play() {
   for (int32_t row = 1; row <= kRowCount; ++row) {
     if (held_[row - 1]) rows_.PlayPressed(row);
@@ -102,7 +116,7 @@ void MediaKeys::Play() {
 }
 
 void MediaKeys::Pause() {
-  if (!rows_.AnyRowPlaying()) return;
+  if (SilenceRingingAlarm() || !rows_.AnyRowPlaying()) return;
   HoldPlayingRows();
   held_status_ = PlaybackStatus::kPaused;
   handled_();
@@ -110,13 +124,14 @@ void MediaKeys::Pause() {
 
 // Also from Paused: the same rows stay held, and the player shows Stopped.
 void MediaKeys::Stop() {
+  if (SilenceRingingAlarm()) return;
   if (rows_.AnyRowPlaying()) HoldPlayingRows();
   held_status_ = PlaybackStatus::kStopped;
   handled_();
 }
 
 void MediaKeys::PlayPause() {
-  if (rows_.AnyRowPlaying()) {
+  if (rows_.AnyRowPlaying() || alarm_.state() == AlarmState::kRinging) {
     Pause();
   } else {
     Play();

@@ -5,31 +5,34 @@
 #include <memory>
 #include <string>
 
+#include "alarm/alarm_clock.h"
 #include "desktop/buses.h"
 #include "desktop/media_player_service.h"
 #include "rows/sleep_timer_menu.h"
 #include "rows/sound_rows.h"
-#include "ui/handles.h"
-#include "ui/toolkit.h"
 
 namespace lullbrook {
 
 // Answers the desktop's media keys as a media player on the session bus, and
 // tells the bus what plays, when the sleep timer stops it, and the master
-// volume, which the player's Volume also sets.
+// volume, which the player's Volume also sets. While the alarm rings, the
+// player plays the alarm ("Alarm — 06:30"), and Stop, Pause or PlayPause
+// silence it, leaving the rows as they are.
 class MediaKeys {
  public:
-  // `main_window` is closed by the player's Quit and shown by its Raise;
-  // `handled` runs after each Play, Pause, Stop or change of Volume, for the
-  // program to follow what changed.
-  MediaKeys(Toolkit& toolkit, SoundRows& rows, const SleepTimerMenu& sleep_timer,
-            WindowId main_window, Buses buses, std::function<void()> handled);
+  // `quit` runs for the player's Quit and `raise` for its Raise; `handled`
+  // runs after each Play, Pause, Stop or change of Volume, for the program to
+  // follow what changed.
+  MediaKeys(SoundRows& rows, AlarmClock& alarm, const SleepTimerMenu& sleep_timer, Buses buses,
+            std::function<void()> quit, std::function<void()> raise, std::function<void()> handled);
   MediaKeys(const MediaKeys&) = delete;
   MediaKeys& operator=(const MediaKeys&) = delete;
 
   // Tells the bus what plays, as the rows now stand; once a row plays again,
   // a Play has nothing left to bring back.
   void Follow();
+  // Forgets the rows a Pause or Stop stopped, so that Play brings none back.
+  void LetGoOfHeldRows() { held_ = {}; }
 
   // What the player on the bus shows.
   PlayerState Player() const;
@@ -52,10 +55,13 @@ class MediaKeys {
   // The title with the sleep timer's time: "Brown Noise — stops at 07:32".
   std::string Titled(std::string title) const;
   bool AnyHeld() const;
+  // Switches the ringing alarm off; false when it does not ring.
+  bool SilenceRingingAlarm();
   // Presses STOP on the playing rows and remembers them for Play.
   void HoldPlayingRows();
 
   SoundRows& rows_;
+  AlarmClock& alarm_;
   const SleepTimerMenu& sleep_timer_;
   std::function<void()> handled_;
   // The rows a Pause or Stop stopped, to be played again by Play, and what

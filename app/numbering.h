@@ -33,6 +33,8 @@ inline constexpr ControlId kClockText{13};
 // Beside the clock: when the sleep timer stops the sounds, while it runs.
 inline constexpr ControlId kSleepTimerSign{14};
 inline constexpr ControlId kTermsNotice{15};
+// Under the clock: when a snoozed alarm rings again.
+inline constexpr ControlId kSnoozeSign{16};
 
 inline constexpr PictureId kPlayingImage{19};
 inline constexpr PictureId kStopImage{20};
@@ -66,8 +68,11 @@ constexpr RowControls ControlsOfRow(int32_t row) {
 inline constexpr std::array<RowControls, kRowCount> kRowControls = {
     ControlsOfRow(1), ControlsOfRow(2), ControlsOfRow(3), ControlsOfRow(4), ControlsOfRow(5)};
 inline constexpr PlayPictures kPlayPictures{.play = kPlayImage, .playing = kPlayingImage};
-inline constexpr AlarmControls kAlarmControls{
-    .button = kAlarmButton, .hour = kHourSpin, .minute = kMinuteSpin, .sound = kAlarmSound};
+inline constexpr AlarmControls kAlarmControls{.button = kAlarmButton,
+                                              .hour = kHourSpin,
+                                              .minute = kMinuteSpin,
+                                              .sound = kAlarmSound,
+                                              .snooze_sign = kSnoozeSign};
 inline constexpr HelpWindowHandles kHelpWindowHandles{.window = kHelpWindow,
                                                       .main_window = kMainWindow,
                                                       .editor = kHelpEditor,

@@ -55,6 +55,8 @@ bool Program::StartUp() {
   LoadMainWindowPictures(toolkit_);
   LoadFonts(toolkit_);
   quit_requested_ = false;
+  ending_ = false;
+  windowless_ = dependencies_.background;
   if (!OpenMainWindow(toolkit_, !dependencies_.background)) return false;
   CreateRowControls(toolkit_);
   FillSoundChoosers(toolkit_);
@@ -85,8 +87,11 @@ bool Program::StartUp() {
       std::make_unique<SleepTimerMenu>(toolkit_, *rows_, *dependencies_.local_time,
                                        *dependencies_.boot_clock, kClockText, kSleepTimerSign);
   keep_awake_ = std::make_unique<KeepAwake>(*rows_, *alarm_, dependencies_.buses);
-  media_keys_ = std::make_unique<MediaKeys>(toolkit_, *rows_, *sleep_timer_menu_, kMainWindow,
-                                            dependencies_.buses, [this] { Follow(); });
+  media_keys_ = std::make_unique<MediaKeys>(
+      *rows_, *alarm_, *sleep_timer_menu_, dependencies_.buses, [this] { RequestEnd(); },
+      [this] { ShowMainWindow(); }, [this] { Follow(); });
+  alarm_alerts_ = std::make_unique<AlarmAlerts>(toolkit_, *alarm_, kMainWindow, dependencies_.buses,
+                                                [this] { Follow(); });
   // A warning left open at bedtime must not hold up the clock or the alarm.
   toolkit_.HandleTimersWhileBoxIsUp([this](const ToolkitEvent& event) { HandleEvent(event); });
   return true;
@@ -110,6 +115,11 @@ bool Program::HandleEvent(const ToolkitEvent& event) {
   return !quit_requested_;
 }
 
+void Program::RequestEnd() {
+  ending_ = true;
+  toolkit_.RequestClose(kMainWindow);
+}
+
 void Program::RunEventLoop() {
   while (HandleNextEvent()) {
   }
@@ -118,6 +128,7 @@ void Program::RunEventLoop() {
 void Program::End() {
   toolkit_.HandleTimersWhileBoxIsUp(nullptr);
   // Lets go of the block on suspend and leaves the bus.
+  alarm_alerts_.reset();
   media_keys_.reset();
   keep_awake_.reset();
   sleep_timer_menu_.reset();
@@ -160,7 +171,11 @@ KeptSettings Program::Kept() const {
   return kept;
 }
 
-void Program::ShowMainWindow() { toolkit_.ShowWindow(kMainWindow); }
+void Program::ShowMainWindow() {
+  // Asked for by the user: the program stays once the alarm is off.
+  windowless_ = false;
+  toolkit_.ShowWindow(kMainWindow, true);
+}
 
 void Program::RouteControlEvent(ControlId control) {
   // The rows are always asked first.
@@ -171,7 +186,29 @@ void Program::RouteControlEvent(ControlId control) {
 
 void Program::RouteCloseRequest(WindowId window) {
   if (window == kHelpWindow) help_.HelpToggle();
-  if (window == kMainWindow) quit_requested_ = true;
+  if (window == kMainWindow) CloseMainWindow();
+}
+
+void Program::CloseMainWindow() {
+  if (ending_ || !alarm_->IsOn()) {
+    quit_requested_ = true;
+    return;
+  }
+  // Asked again when the window came back to a ring, or a snooze.
+  const KeepAlarmAnswer answer = AskToKeepAlarm(toolkit_, *alarm_);
+  // The session may have ended while the box was up.
+  if (ending_ || answer == KeepAlarmAnswer::kQuit) quit_requested_ = true;
+  if (!quit_requested_ && answer == KeepAlarmAnswer::kKeep) KeepRunningForAlarm();
+}
+
+void Program::KeepRunningForAlarm() {
+  if (toolkit_.IsWindowOpen(kHelpWindow)) help_.HelpToggle();
+  for (int32_t row = 1; row <= kRowCount; ++row) {
+    if (rows_->RowPlaying(row)) rows_->StopPressed(row);
+  }
+  media_keys_->LetGoOfHeldRows();
+  toolkit_.ShowWindow(kMainWindow, false);
+  windowless_ = true;
 }
 
 void Program::RouteTimerEvent(TimerId timer) {
@@ -180,10 +217,12 @@ void Program::RouteTimerEvent(TimerId timer) {
 }
 
 void Program::Follow() {
+  if (windowless_ && !alarm_->IsOn() && !ending_) RequestEnd();
   master_volume_->Show();
   keeper_->Keep(Kept());
   keep_awake_->Follow();
   media_keys_->Follow();
+  alarm_alerts_->Follow(windowless_);
   sleep_timer_menu_->ShowDeadline();
 }
 

@@ -8,6 +8,7 @@
 
 #include "alarm/alarm_clock.h"
 #include "alarm/clock_display.h"
+#include "app/alarm_alerts.h"
 #include "app/keep_awake.h"
 #include "app/kept_settings.h"
 #include "app/media_keys.h"
@@ -68,6 +69,9 @@ class Program {
   // does not route is ignored. False once the user has asked to close
   // MainWindow.
   bool HandleEvent(const ToolkitEvent& event);
+  // Ends the program at the next turn of the event loop without asking, as
+  // the session's end and the media player's Quit do; a box up is dismissed.
+  void RequestEnd();
   void RunEventLoop();
   // Silences and frees every sound, then releases every window, control,
   // picture and font.
@@ -83,15 +87,26 @@ class Program {
   const SoundRows* rows() const { return rows_.get(); }
   KeepAwake* keep_awake() const { return keep_awake_.get(); }
   MediaKeys* media_keys() const { return media_keys_.get(); }
-  const AlarmClock* alarm() const { return alarm_.get(); }
+  AlarmClock* alarm() const { return alarm_.get(); }
+  AlarmAlerts* alarm_alerts() const { return alarm_alerts_.get(); }
+  // Whether the program runs on without its window until the alarm has rung.
+  bool windowless() const { return windowless_; }
 
  private:
   void RouteControlEvent(ControlId control);
   void RouteCloseRequest(WindowId window);
   void RouteTimerEvent(TimerId timer);
+  // The main window's close box or Ctrl+Q: with the alarm on, the user is
+  // asked whether to keep it.
+  void CloseMainWindow();
+  // The window goes and the rows stop, as on every close, but the program
+  // runs on until the alarm is off.
+  void KeepRunningForAlarm();
   // After every event handled, and every change of the master volume: the
-  // master volume's words, the block on suspend, the media player on the bus
-  // and the sleep timer's sign follow the rows and the alarm.
+  // master volume's words, the kept settings, the block on suspend, the media
+  // player on the bus, the alarm's notifications and the sleep timer's sign
+  // follow the rows and the alarm; without its window, the program ends once
+  // the alarm is off.
   void Follow();
   // The rows' choices and the alarm from the kept settings, before the first
   // tick; false when the program started without a window has no alarm to
@@ -113,7 +128,11 @@ class Program {
   std::unique_ptr<KeepAwake> keep_awake_;
   std::unique_ptr<MediaKeys> media_keys_;
   std::unique_ptr<SettingsKeeper> keeper_;
+  std::unique_ptr<AlarmAlerts> alarm_alerts_;
   bool quit_requested_ = false;
+  // The session ends, or the media player was asked to quit.
+  bool ending_ = false;
+  bool windowless_ = false;
 };
 
 }  // namespace lullbrook

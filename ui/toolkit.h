@@ -92,10 +92,6 @@ class Toolkit {
   [[nodiscard]] bool OpenWindow(WindowId window, Box inner, std::string_view title,
                                 WindowStyle style);
   bool IsWindowOpen(WindowId window) const;
-  // Shows the window if it is hidden or minimised, brings it in front of the
-  // other windows and asks the desktop to give it the keyboard focus, as a
-  // second launch of a program does with its running window.
-  void ShowWindow(WindowId window);
   // Whether the window is open and shown (minimised counts as shown).
   bool IsWindowShown(WindowId window) const;
   // Keys typed while `window` is active, or while any window is with
@@ -107,10 +103,20 @@ class Toolkit {
   // the toolkit's event delivery, whichever of its controls has the focus.
   // The keys are written as "Ctrl+Up". Gone with `window`.
   void AddKeyHandler(WindowId window, std::string_view keys, std::function<void()> pressed);
-  // Raises the window's close request, as its close box does. A message box
-  // up at the time is dismissed first, as its OK button would, so that the
-  // request is taken at once.
+  // Raises the window's close request, as its close box does, also while it
+  // is hidden. A message box up at the time is dismissed first, as its OK
+  // button would (a question as Escape would), so that the request is taken
+  // at once.
   void RequestClose(WindowId window);
+  // Hides the window, or shows it again: shown, it comes back if hidden or
+  // minimised, in front of the other windows, and the desktop is asked to
+  // give it the keyboard focus, as a second launch of a program does with its
+  // running window. A hidden window keeps its controls, and its timers go on.
+  void ShowWindow(WindowId window, bool shown);
+  // Asks the desktop to draw the user's eye to the window (its urgency hint,
+  // as the task bar shows it) until the user turns to it. Nothing while the
+  // window is active and not minimised.
+  void AskForAttention(WindowId window);
   // Destroys the window and its controls at once; handlers bound to its
   // controls are dropped, and so are its events still waiting in the queue.
   void CloseWindow(WindowId window);
@@ -242,7 +248,14 @@ class Toolkit {
   // `owns_message_boxes` when it is open; returns
   // when the user dismisses it. CR LF in the text is one line break.
   void ShowMessageBox(std::string_view title, std::string_view text);
-  // While a message box waits for the user, timer events do not wait with the
+  // Modal, like the message box, with one button for each of `buttons` in
+  // that order, the first the default; returns when the user presses one,
+  // with its index. Escape and the box's close box answer `escape`, as a
+  // RequestClose while it is up does. Timer events go on as for the message
+  // box.
+  int32_t AskQuestion(std::string_view title, std::string_view text,
+                      std::span<const std::string_view> buttons, int32_t escape);
+  // While a message box or a question waits for the user, timer events do not wait with the
   // other events in the queue: each goes to `handler` at once, so that a clock
   // keeps going behind the box. Input to the windows waits for the box.
   void HandleTimersWhileBoxIsUp(std::function<void(const ToolkitEvent&)> handler);

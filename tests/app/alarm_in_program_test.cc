@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
@@ -8,7 +9,9 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QWidget>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "alarm/alarm_clock.h"
@@ -534,6 +537,220 @@ TEST_F(AlarmTest, StateFollowsEnablingTheMidnightWrapRingingAndTheClick) {
   EXPECT_EQ(alarm.state(), AlarmState::kOff);
   EXPECT_EQ(ButtonText(), "Enable Alarm");
   EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
+}
+
+// A snooze, as the notification's "Snooze 10 minutes" asks it: the beep
+// stops, the sign under the clock says when it rings again, the button offers
+// to switch it off, and the first tick past ten minutes after the snooze
+// rings again, across midnight too.
+struct SnoozeCase {
+  const char* name;
+  const char* rung_at;
+  const char* quiet_at;  // the second the snooze ends: still quiet
+  const char* rings_at;
+  const char* sign;
+};
+
+class SnoozeTest : public AlarmTest, public testing::WithParamInterface<SnoozeCase> {};
+
+TEST_P(SnoozeTest, SilencesTheBeepAndRingsAgainTenMinutesLater) {
+  const SnoozeCase& snooze = GetParam();
+  AlarmClock& alarm = *program_.alarm();
+  TickAt("06:29:59");
+  ClickAlarmButton();
+  TickAt(snooze.rung_at);
+  ASSERT_EQ(alarm.state(), AlarmState::kRinging);
+  EXPECT_FALSE(ControlWidget(toolkit_, kSnoozeSign)->isVisible());
+
+  alarm.Snooze();
+  EXPECT_EQ(alarm.state(), AlarmState::kSnoozed);
+  ExpectSilence();
+  EXPECT_EQ(ButtonText(), "Disable Alarm");
+  EXPECT_TRUE(SpinBoxesDisabled());
+  EXPECT_TRUE(ControlWidget(toolkit_, kSnoozeSign)->isVisible());
+  EXPECT_EQ(toolkit_.ControlText(kSnoozeSign), snooze.sign);
+
+  TickAt(snooze.quiet_at);
+  EXPECT_EQ(alarm.state(), AlarmState::kSnoozed);
+  ExpectSilence();
+  TickAt(snooze.rings_at);
+  EXPECT_EQ(ButtonText(), "ALARM");
+  EXPECT_FALSE(ControlWidget(toolkit_, kSnoozeSign)->isVisible());
+  ExpectBeepHeard();
+
+  ClickAlarmButton();
+  EXPECT_EQ(ButtonText(), "Enable Alarm");
+  ExpectSilence();
+}
+
+INSTANTIATE_TEST_SUITE_P(Snoozes, SnoozeTest,
+                         testing::Values(SnoozeCase{"AtTheRing", "06:30:01", "06:40:01", "06:40:02",
+                                                    "Rings again at 06:40"},
+                                         SnoozeCase{"AcrossMidnight", "day 1, 23:55:30",
+                                                    "day 2, 00:05:30", "day 2, 00:05:31",
+                                                    "Rings again at 00:05"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AlarmTest, SnoozedAlarmSwitchedOffByItsButtonNeverRingsAgain) {
+  ExpectTheDefaultAlarmToRingAt063001();
+  program_.alarm()->Snooze();
+  ClickAlarmButton();
+  EXPECT_EQ(ButtonText(), "Enable Alarm");
+  EXPECT_FALSE(ControlWidget(toolkit_, kSnoozeSign)->isVisible());
+  TickAt("06:40:02");
+  EXPECT_EQ(ButtonText(), "Enable Alarm");
+  ExpectSilence();
+}
+
+// The media keys while the alarm rings: the player plays "Alarm — 06:30",
+// and Stop, Pause or PlayPause silence the beep and leave the rows playing.
+TEST_F(AlarmTest, EveryMediaKeyThatStopsSilencesTheRingingAlarmOnly) {
+  MediaKeys& keys = *program_.media_keys();
+  const std::pair<const char*, void (MediaKeys::*)()> kKeys[] = {
+      {"Stop", &MediaKeys::Stop},
+      {"Pause", &MediaKeys::Pause},
+      {"PlayPause", &MediaKeys::PlayPause}};
+  for (const auto& [name, press] : kKeys) {
+    SCOPED_TRACE(name);
+    program_.HandleEvent({EventKind::kControl, kMainWindow, PlayButton(1).value});
+    ExpectTheDefaultAlarmToRingAt063001();
+    const PlayerState ringing = keys.Player();
+    EXPECT_EQ(ringing.status, PlaybackStatus::kPlaying);
+    EXPECT_EQ(ringing.title, "Alarm \u2014 06:30");
+    (keys.*press)();
+    EXPECT_EQ(ButtonText(), "Enable Alarm");
+    EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
+    EXPECT_TRUE(program_.rows()->RowPlaying(1));
+    EXPECT_EQ(keys.Player().title, "Brown Noise");
+    program_.HandleEvent({EventKind::kControl, kMainWindow, StopButton(1).value});
+  }
+}
+
+// What the notification says while the alarm rings, is snoozed, or is kept
+// without the window; none while the window shows an alarm that is only set.
+TEST_F(AlarmTest, TheNotificationFollowsTheAlarm) {
+  const AlarmAlerts& alerts = *program_.alarm_alerts();
+  EXPECT_EQ(alerts.NotificationFor(false), Notification{});
+  TickAt("06:29:59");
+  ClickAlarmButton();
+  EXPECT_EQ(alerts.NotificationFor(false), Notification{});
+  const Notification kept = alerts.NotificationFor(true);
+  EXPECT_EQ(kept.summary, "Alarm set for 06:30");
+  EXPECT_EQ(kept.body, "Lullbrook Compact runs on without its window until the alarm has rung.");
+  EXPECT_EQ(kept.actions, (std::vector<NotificationAction>{{"stop", "Switch Off"}}));
+
+  TickAt("06:30:01");
+  const Notification ringing = alerts.NotificationFor(false);
+  EXPECT_EQ(ringing.summary, "Alarm");
+  EXPECT_EQ(ringing.body, "The alarm was due at 06:30.");
+  EXPECT_EQ(ringing.urgency, NotificationUrgency::kCritical);
+  EXPECT_EQ(ringing.actions,
+            (std::vector<NotificationAction>{{"stop", "Stop"}, {"snooze", "Snooze 10 minutes"}}));
+  clock_.Set(At("06:31:10"));
+  program_.alarm()->Snooze();
+  const Notification snoozed = alerts.NotificationFor(false);
+  EXPECT_EQ(snoozed.summary, "Alarm snoozed");
+  EXPECT_EQ(snoozed.body, "The alarm rings again at 06:41.");
+  EXPECT_EQ(snoozed.urgency, NotificationUrgency::kNormal);
+}
+
+// Closing MainWindow with the alarm on asks first; each answer, and a close
+// with the alarm off, which asks nothing.
+struct CloseCase {
+  const char* name;
+  bool alarm_on;
+  const char* button;  // pressed in the box; null when none should show
+  bool ends;
+  bool windowless;
+};
+
+class CloseWithAlarmTest : public AlarmTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseWithAlarmTest, AsksOnlyWithTheAlarmOnAndDoesWhatTheAnswerSays) {
+  const CloseCase& close = GetParam();
+  int asked = 0;
+  std::string text;
+  test_support::MessageBoxWatcher watcher([&](QMessageBox& box) {
+    ++asked;
+    text = box.text().toStdString();
+    for (QAbstractButton* button : box.buttons()) {
+      if (button->text() == close.button) button->click();
+    }
+  });
+  TickAt("06:00:00");
+  program_.HandleEvent({EventKind::kControl, kMainWindow, PlayButton(1).value});
+  if (close.alarm_on) ClickAlarmButton();
+
+  const bool goes_on = program_.HandleEvent({EventKind::kCloseRequest, kMainWindow, -1});
+  EXPECT_EQ(asked, close.button == nullptr ? 0 : 1);
+  if (close.button != nullptr)
+    EXPECT_NE(text.find("The alarm is set for 06:30."), std::string::npos);
+  EXPECT_EQ(goes_on, !close.ends);
+  EXPECT_EQ(program_.windowless(), close.windowless);
+  EXPECT_EQ(WindowWidget(toolkit_, kMainWindow)->isVisible(), !close.windowless);
+  if (close.windowless) EXPECT_FALSE(program_.rows()->RowPlaying(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseWithAlarmTest,
+                         testing::Values(CloseCase{"AlarmOff", false, nullptr, true, false},
+                                         CloseCase{"KeepAlarm", true, "&Keep Alarm", false, true},
+                                         CloseCase{"Quit", true, "&Quit", true, false},
+                                         CloseCase{"Cancel", true, "Cancel", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Kept without the window, the program ends once the alarm is off: here the
+// media keys' Stop on the ringing alarm, which brought the window back.
+TEST_F(AlarmTest, WithoutTheWindowTheProgramEndsOnceTheAlarmIsSilenced) {
+  test_support::MessageBoxWatcher keep([](QMessageBox& box) { box.buttons().front()->click(); });
+  TickAt("06:29:59");
+  ClickAlarmButton();
+  ASSERT_TRUE(program_.HandleEvent({EventKind::kCloseRequest, kMainWindow, -1}));
+  ASSERT_TRUE(program_.windowless());
+  EXPECT_FALSE(WindowWidget(toolkit_, kMainWindow)->isVisible());
+  TickAt("06:30:01");
+  ExpectBeepHeard();
+  EXPECT_TRUE(WindowWidget(toolkit_, kMainWindow)->isVisible()) << "back to be silenced there";
+  program_.media_keys()->Stop();
+  ExpectSilence();
+  const std::optional<ToolkitEvent> end = toolkit_.TakeEventIfAny();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_FALSE(program_.HandleEvent(*end));
+}
+
+// The window that came back to a ring asks again when closed with the alarm
+// snoozed, and keeping it hides the window again with the snooze kept.
+TEST_F(AlarmTest, TheWindowBackForARingAsksAgainWhenClosedWhileSnoozed) {
+  int asked = 0;
+  test_support::MessageBoxWatcher keep([&](QMessageBox& box) {
+    ++asked;
+    box.buttons().front()->click();
+  });
+  TickAt("06:29:59");
+  ClickAlarmButton();
+  ASSERT_TRUE(program_.HandleEvent({EventKind::kCloseRequest, kMainWindow, -1}));
+  TickAt("06:30:01");
+  program_.alarm()->Snooze();
+  EXPECT_TRUE(program_.HandleEvent({EventKind::kCloseRequest, kMainWindow, -1}));
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(WindowWidget(toolkit_, kMainWindow)->isVisible());
+  EXPECT_EQ(program_.alarm()->state(), AlarmState::kSnoozed);
+  TickAt("06:40:02");
+  ExpectBeepHeard();
+}
+
+TEST_F(AlarmTest, TheSessionsEndQuitsWithoutAskingWhateverTheAlarm) {
+  int asked = 0;
+  test_support::MessageBoxWatcher watcher([&](QMessageBox& box) {
+    ++asked;
+    box.reject();
+  });
+  TickAt("06:29:59");
+  ClickAlarmButton();
+  program_.RequestEnd();
+  const std::optional<ToolkitEvent> end = toolkit_.TakeEventIfAny();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_FALSE(program_.HandleEvent(*end));
+  EXPECT_EQ(asked, 0);
 }
 
 }  // namespace

@@ -185,6 +185,7 @@ TEST_F(ProgramTest, StartUpPutsEveryControlInItsPlaceWithItsFirstState) {
       {kAlarmButton, "QPushButton", {0, 252, 295, 36}},
       {kClockText, "QLabel", {215, 180, 215, 72}},
       {kSleepTimerSign, "QLabel", {431, 216, 160, 36}},  // hidden until a sleep timer runs
+      {kSnoozeSign, "QLabel", {215, 224, 215, 36}},      // hidden until the alarm is snoozed
       {kHourSpin, "QSpinBox", {0, 180, 107, 36}},
       {kMinuteSpin, "QSpinBox", {107, 180, 107, 36}},
       {kHourLabel, "QLabel", {0, 216, 107, 36}},

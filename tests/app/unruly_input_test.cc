@@ -50,7 +50,7 @@ std::vector<ControlId> MainWindowControls() {
   }
   controls.insert(controls.end(),
                   {kRateLabel, kVolumeLabel, kHelpButton, kAlarmButton, kClockText, kSleepTimerSign,
-                   kHourSpin, kMinuteSpin, kHourLabel, kMinuteLabel, kTermsNotice});
+                   kSnoozeSign, kHourSpin, kMinuteSpin, kHourLabel, kMinuteLabel, kTermsNotice});
   return controls;
 }
 

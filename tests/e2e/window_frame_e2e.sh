@@ -9,27 +9,7 @@ set -euo pipefail
 lullbrook=$1 request_close=$2
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
-wm_pid=""
-StopWindowManager() {
-  if [[ -n $wm_pid ]]; then
-    kill "$wm_pid" 2>/dev/null || true
-    wait "$wm_pid" 2>/dev/null || true
-  fi
-}
 trap 'StopProgram; StopWindowManager; StopSoundServer; StopDisplay' EXIT
-
-# Waits until the window manager has announced itself on the root window.
-StartWindowManager() {
-  local tries
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm_pid=$!
-  for tries in $(seq 1 100); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then return 0; fi
-    sleep 0.1
-  done
-  echo "e2e: the window manager did not start" >&2
-  return 1
-}
 
 # Checks that the frame around window $1 is centred on the 1024 x 768 screen.
 # Gives the window manager up to 5 s to frame it and the program to centre it.

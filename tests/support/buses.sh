@@ -12,6 +12,15 @@
 #                        the call (0 by default) as a portal still starting does,
 #                        and logs the calls to it and to the request's Close in
 #                        $buses_dir/portal.log
+#   StartNotificationDaemon
+#                        puts python3-dbusmock's notification daemon on the
+#                        session bus, logging the calls to it in
+#                        $buses_dir/notifications.log; its pid is in
+#                        notification_daemon_pid
+#   NotifyCalls          prints the Notify calls logged, one a line
+#   InvokeNotificationAction KEY
+#                        the user chooses the action KEY on the notification
+#                        shown last (ActionInvoked from the daemon)
 #   MuteSystemBus        points DBUS_SYSTEM_BUS_ADDRESS at a socket that takes
 #                        connections and never answers, as a hung bus does
 #   HangSessionBus       stops the session bus (SIGSTOP): it takes connections
@@ -104,6 +113,30 @@ StartPortalMock() {
   gdbus call --session --dest "$portal" --object-path "$object" \
     --method org.freedesktop.DBus.Mock.AddObject "$request" org.freedesktop.portal.Request \
     '{}' '[("Close", "", "", "")]' >/dev/null
+}
+
+StartNotificationDaemon() {
+  local daemon=org.freedesktop.Notifications object=/org/freedesktop/Notifications
+  /usr/bin/python3 -m dbusmock --session --template notification_daemon \
+    -l "$buses_dir/notifications.log" >"$buses_dir/notifications.out" 2>&1 &
+  notification_daemon_pid=$!
+  buses_pids+=($notification_daemon_pid)
+  WaitForBusName --session "$daemon" || return 1
+  # The id the daemon gave last, which the test needs to answer it.
+  gdbus call --session --dest "$daemon" --object-path "$object" \
+    --method org.freedesktop.DBus.Mock.AddMethod "$daemon" LastId '' u \
+    'ret = self.next_id - 1' >/dev/null
+}
+
+NotifyCalls() { grep ' Notify ' "$buses_dir/notifications.log" || true; }
+
+InvokeNotificationAction() {
+  local daemon=org.freedesktop.Notifications object=/org/freedesktop/Notifications id
+  id=$(gdbus call --session --dest "$daemon" --object-path "$object" --method "$daemon.LastId" |
+    sed -E 's/.*uint32 ([0-9]+).*/\1/')
+  gdbus call --session --dest "$daemon" --object-path "$object" \
+    --method org.freedesktop.DBus.Mock.EmitSignal "$daemon" ActionInvoked us \
+    "[<uint32 $id>, <'$1'>]" >/dev/null
 }
 
 MuteSystemBus() {

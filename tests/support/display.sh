@@ -4,8 +4,10 @@
 # exports DISPLAY, and gives the programs a runtime folder of their own in
 # XDG_RUNTIME_DIR and a configuration folder of their own in XDG_CONFIG_HOME
 # (where the program keeps its settings, and its autostart entry while an
-# alarm is set: never the user's own); StopDisplay stops that Xvfb, and only it, by its pid, and
-# removes the folder.
+# alarm is set: never the user's own); StopDisplay stops that Xvfb, and only
+# it, by its pid, and removes the folder. StartWindowManager starts Openbox on
+# it and waits until it has announced itself on the root window;
+# StopWindowManager stops it, by its pid.
 
 display_pid=""
 display_dir=""
@@ -63,5 +65,27 @@ StopDisplay() {
   if [[ -n "$display_dir" ]]; then
     rm -rf "$display_dir"
     display_dir=""
+  fi
+}
+
+window_manager_pid=""
+
+StartWindowManager() {
+  local tries
+  openbox --sm-disable >/dev/null 2>&1 &
+  window_manager_pid=$!
+  for tries in $(seq 1 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then return 0; fi
+    sleep 0.1
+  done
+  echo "display.sh: the window manager did not start" >&2
+  return 1
+}
+
+StopWindowManager() {
+  if [[ -n $window_manager_pid ]]; then
+    kill "$window_manager_pid" 2>/dev/null || true
+    wait "$window_manager_pid" 2>/dev/null || true
+    window_manager_pid=""
   fi
 }

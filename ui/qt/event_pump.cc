@@ -5,7 +5,11 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <cassert>
+#include <vector>
 
 #include "ui/qt/toolkit_state.h"
 #include "ui/toolkit.h"
@@ -29,6 +33,26 @@ void Toolkit::ShowMessageBox(std::string_view title, std::string_view text) {
   QMessageBox* const outer = std::exchange(state_->box_up, &box);
   box.exec();
   state_->box_up = outer;
+}
+
+int32_t Toolkit::AskQuestion(std::string_view title, std::string_view text,
+                             std::span<const std::string_view> buttons, int32_t escape) {
+  assert(escape >= 0 && static_cast<size_t>(escape) < buttons.size());
+  QMessageBox box(QMessageBox::Question, ToQString(title), WithPlainLineBreaks(text),
+                  QMessageBox::NoButton,
+                  state_->box_owner ? state_->WindowWidget(*state_->box_owner) : nullptr);
+  box.setTextFormat(Qt::PlainText);
+  std::vector<QPushButton*> pressable;
+  for (const std::string_view button : buttons)
+    pressable.push_back(box.addButton(ToQString(button), QMessageBox::ActionRole));
+  box.setDefaultButton(pressable.front());
+  box.setEscapeButton(pressable[static_cast<size_t>(escape)]);
+  QMessageBox* const outer = std::exchange(state_->box_up, &box);
+  box.exec();
+  state_->box_up = outer;
+  // Dismissed by RequestClose, no button is pressed.
+  const auto pressed = std::find(pressable.begin(), pressable.end(), box.clickedButton());
+  return pressed == pressable.end() ? escape : static_cast<int32_t>(pressed - pressable.begin());
 }
 
 void Toolkit::HandleTimersWhileBoxIsUp(std::function<void(const ToolkitEvent&)> handler) {

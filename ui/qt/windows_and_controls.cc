@@ -94,15 +94,6 @@ bool Toolkit::OpenWindow(WindowId window, Box inner, std::string_view title, Win
 
 bool Toolkit::IsWindowOpen(WindowId window) const { return state_->windows.contains(window); }
 
-void Toolkit::ShowWindow(WindowId window) {
-  QWidget* widget = state_->WindowWidget(window);
-  if (widget == nullptr) return;
-  widget->setWindowState((widget->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-  widget->show();
-  widget->raise();
-  widget->activateWindow();
-}
-
 bool Toolkit::IsWindowShown(WindowId window) const {
   const QWidget* widget = state_->WindowWidget(window);
   return widget != nullptr && widget->isVisible();
@@ -110,9 +101,27 @@ bool Toolkit::IsWindowShown(WindowId window) const {
 
 void Toolkit::RequestClose(WindowId window) {
   if (state_->box_up != nullptr) state_->box_up->done(QMessageBox::Ok);
-  // The window's own close event, which the gesture filter turns into the
-  // request and refuses.
-  if (QWidget* widget = state_->WindowWidget(window)) widget->close();
+  // Raised here rather than through the window's own close event, which a
+  // hidden window may not get.
+  if (state_->WindowWidget(window) != nullptr)
+    state_->Raise({EventKind::kCloseRequest, window, -1});
+}
+
+void Toolkit::ShowWindow(WindowId window, bool shown) {
+  QWidget* widget = state_->WindowWidget(window);
+  if (widget == nullptr) return;
+  if (!shown) {
+    widget->hide();
+    return;
+  }
+  widget->setWindowState((widget->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  widget->show();
+  widget->raise();
+  widget->activateWindow();
+}
+
+void Toolkit::AskForAttention(WindowId window) {
+  if (QWidget* widget = state_->WindowWidget(window)) QApplication::alert(widget);
 }
 
 void Toolkit::CloseWindow(WindowId window) {
