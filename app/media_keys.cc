@@ -22,7 +22,8 @@ std::string TrackTitleOf(std::string_view entry) {
 }  // namespace
 
 MediaKeys::MediaKeys(SoundRows& rows, AlarmClock& alarm, const SleepTimerMenu& sleep_timer,
-                     Buses buses, std::function<void()> quit, std::function<void()> handled)
+                     Buses buses, std::function<void()> quit, std::function<void()> raise,
+                     std::function<void()> handled)
     : rows_(rows), alarm_(alarm), sleep_timer_(sleep_timer), handled_(std::move(handled)) {
   if (buses == Buses::kNone) return;
   player_ = std::make_unique<MediaPlayerService>(
