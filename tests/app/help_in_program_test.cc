@@ -22,18 +22,21 @@ namespace {
 
 // Plays the user's gestures one after another while the program runs its own
 // loop, each a moment after the last so that the loop handles what it raised.
+// A gesture that answers false found the program not ready for it yet (still
+// starting, with its window painted and its sound being set up) and is
+// played again a moment later.
 class ScriptedUser {
  public:
-  explicit ScriptedUser(std::vector<std::function<void()>> gestures)
+  explicit ScriptedUser(std::vector<std::function<bool()>> gestures)
       : gestures_(std::move(gestures)) {
     QObject::connect(&pace_, &QTimer::timeout, [this] {
-      if (next_ < gestures_.size()) gestures_[next_++]();
+      if (next_ < gestures_.size() && gestures_[next_]()) ++next_;
     });
     pace_.start(50);
   }
 
  private:
-  std::vector<std::function<void()>> gestures_;
+  std::vector<std::function<bool()>> gestures_;
   std::size_t next_ = 0;
   QTimer pace_;
 };
@@ -52,17 +55,23 @@ TEST(HelpInProgramTest, HelpWindowBesideAWorkingMainWindowEndsWithTheProgram) {
   };
 
   ScriptedUser user({
-      [&] { click(kHelpButton); },
+      [&] {
+        click(kHelpButton);
+        return true;
+      },
       [&] {
         help_window = WindowWidget(toolkit, kHelpWindow);
         help_opened = help_window != nullptr;
+        if (!help_opened) return false;
         click(kAboutPicture);
         toolkit.SetControlText(SoundChooser(1), "Generate 440Hz Sine Wave");
         click(PlayButton(1));
+        return true;
       },
       [&] {
         row_playing_beside_help = program.audio()->IsSlotPlaying(SlotOfRow(1));
         WindowWidget(toolkit, kMainWindow)->close();
+        return true;
       },
   });
 

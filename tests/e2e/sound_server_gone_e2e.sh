@@ -47,6 +47,9 @@ ExpectRowOneShows() {
 StartDisplay
 StartSoundServer
 StartMainWindow "$lullbrook"
+# The window shows as soon as it is mapped, painted or not; its faces are
+# taken once it is painted and its clock moves.
+ExpectClockMoves "$window" "$grab_screen"
 GrabRowOneFace PLAY
 PlayRowOneAt440Hz "$window"
 Hear "$expect_sound" tone 440
