@@ -209,6 +209,14 @@ WaitForOurStreams() {
   OurStreams "$@"
 }
 
+# Waits up to 5 s until process $1 has its alarm's stream on the sound server
+# (corked or not): its sound output is open, and its start-up is over but for
+# its last steps, so a click now is taken as the user's first.
+WaitUntilSoundIsOpen() {
+  SoundServerWaitFor OurStreams "$1" level Alarm ||
+    { echo "e2e: process $1 opened no sound output" >&2; return 1; }
+}
+
 # Prints the index of the one stream that process $1 plays unmuted on the
 # sound server, waiting up to 5 s for it to sound.
 SoundingStreamOf() {

@@ -54,6 +54,8 @@ StartBuses
 echo "A second launch while the window shows ends with code 0; one window stays"
 StartProgram AtNoon
 window=$(WaitForWindow "Lullbrook Compact")
+WaitUntilSoundIsOpen "$program_pid"
+sleep 0.5
 ClickAlarmButton "$window"
 SoundServerWaitFor grep -qx 'alarm.set=1' "$XDG_CONFIG_HOME/lullbrook/settings" ||
   Fail "the alarm was not kept"
