@@ -6,6 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/sound_server.sh"
 
 program_pid=""
+# Another program a test runs beside the one under test, if any.
+other_pid=""
 
 # The program under test claims its name on the session bus, and a second
 # launch on the same bus only shows the first one's window: it never reaches
@@ -98,6 +100,11 @@ StopProgram() {
     wait "$program_pid" 2>/dev/null || true
     program_pid=""
   fi
+}
+
+StopOtherProgram() {
+  [[ -z $other_pid ]] || { kill "$other_pid" 2>/dev/null || true; wait "$other_pid" || true; }
+  other_pid=""
 }
 
 # Clicks at a point of a window's inner area.

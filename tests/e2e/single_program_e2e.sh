@@ -12,12 +12,7 @@ here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/alarm_steps.sh"
 source "$here/../support/buses.sh"
-other_pid=""
-StopOther() {
-  [[ -z $other_pid ]] || { kill "$other_pid" 2>/dev/null || true; wait "$other_pid" || true; }
-  other_pid=""
-}
-trap 'StopOther; StopProgram; StopBuses; StopSoundServer; StopDisplay' EXIT
+trap 'StopOtherProgram; StopProgram; StopBuses; StopSoundServer; StopDisplay' EXIT
 
 # The program's clock at noon, so that the alarm it keeps (06:30) is always
 # hours ahead. Takes the place of the shell it runs in, so that the pid kept
