@@ -110,6 +110,8 @@ void Program::RunEventLoop() {
 
 void Program::End() {
   toolkit_.HandleTimersWhileBoxIsUp(nullptr);
+  // A slider's last change may still wait its turn.
+  if (keeper_ && alarm_) keeper_->KeepAtOnce(Kept());
   // Lets go of the block on suspend and leaves the bus.
   media_keys_.reset();
   keep_awake_.reset();
