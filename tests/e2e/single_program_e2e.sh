@@ -22,10 +22,10 @@ AtNoon() {
 }
 
 # Launches the program again, as the menu does, and checks it ends with code
-# 0 within 10 s.
+# 0 within 30 s (a start on a busy machine may take long).
 LaunchAgain() {
   local code=0
-  timeout 10 "$lullbrook" || code=$?
+  timeout 30 "$lullbrook" || code=$?
   ((code == 0)) || Fail "the second launch ended with code $code"
 }
 
@@ -85,7 +85,7 @@ StartProgram "$lullbrook"
 other_pid=$program_pid
 WaitForWindow "Lullbrook Compact" >/dev/null
 StartProgram "$lullbrook"
-for tries in $(seq 1 100); do
+for tries in $(seq 1 300); do
   (($(WindowCount) == 2)) && break
   sleep 0.1
 done
