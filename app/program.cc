@@ -1,7 +1,6 @@
 #include "app/program.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "alarm/clock_string.h"
 #include "app/main_window.h"
