@@ -143,12 +143,19 @@ void SettingsKeeper::Load() {
 
 void SettingsKeeper::Keep(const KeptSettings& now) {
   if (!file_) return;
-  if (now != last_) Write(now);
+  const bool rows_may_wait = now.alarm == last_.alarm &&
+                             std::chrono::steady_clock::now() - last_write_ < kRowsWriteInterval;
+  if (now != last_ && !rows_may_wait) Write(now);
   FollowAutostart(now.alarm.set);
+}
+
+void SettingsKeeper::KeepAtOnce(const KeptSettings& now) {
+  if (file_ && now != last_) Write(now);
 }
 
 void SettingsKeeper::Write(const KeptSettings& now) {
   last_ = now;
+  last_write_ = std::chrono::steady_clock::now();
   const std::optional<FileFault> fault = WriteFileAtomically(*file_, TextOfSettings(now));
   if (fault && !write_failed_) Say(fault->message + "; the settings are not kept");
   write_failed_ = fault.has_value();

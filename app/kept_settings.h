@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -45,9 +46,13 @@ std::string TextOfSettings(const KeptSettings& settings);
 std::optional<KeptSettings> SettingsOfText(std::string_view text);
 
 // Keeps the settings in a small file, read once at start and written whole
-// and atomically whenever they change; and while the alarm is set, the
+// and atomically when they change; and while the alarm is set, the
 // autostart entry that starts the program at login. Every fault is said in
 // one line on standard error, and the program goes on without it.
+// A change of the alarm is written at once. The rows' sliders change many
+// times a second while dragged, and each write waits for the disk, so their
+// changes are written at most once a second (kRowsWriteInterval), the
+// last one when the program ends.
 class SettingsKeeper {
  public:
   // `file` is where the settings are kept; nothing keeps nothing (and puts
@@ -59,9 +64,14 @@ class SettingsKeeper {
   // left as it is until the settings change.
   const KeptSettings& Loaded() const { return last_; }
 
-  // Writes `now` when it differs from the settings last read or written,
-  // and puts or removes the autostart entry as the alarm is set or not.
+  // Writes `now` when it differs from the settings last read or written (a
+  // change of the rows alone, once a second at most), and puts or removes
+  // the autostart entry as the alarm is set or not.
   void Keep(const KeptSettings& now);
+  // Writes `now` if it differs, whenever the last write was: at the end.
+  void KeepAtOnce(const KeptSettings& now);
+
+  static constexpr std::chrono::seconds kRowsWriteInterval{1};
 
   // The file under the user's configuration folder, in the program's own
   // folder; nothing when there is no configuration folder.
@@ -77,6 +87,7 @@ class SettingsKeeper {
   // Whether the last write failed, so that a folder that stays unwritable
   // is said once, not at every change.
   bool write_failed_ = false;
+  std::chrono::steady_clock::time_point last_write_;
   // Whether the autostart entry is there, as the program last made it.
   std::optional<bool> at_login_;
 };

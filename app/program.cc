@@ -1,7 +1,6 @@
 #include "app/program.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "alarm/clock_string.h"
 #include "app/main_window.h"
@@ -127,6 +126,8 @@ void Program::RunEventLoop() {
 
 void Program::End() {
   toolkit_.HandleTimersWhileBoxIsUp(nullptr);
+  // A slider's last change may still wait its turn.
+  if (keeper_ && alarm_) keeper_->KeepAtOnce(Kept());
   // Lets go of the block on suspend and leaves the bus.
   alarm_alerts_.reset();
   media_keys_.reset();

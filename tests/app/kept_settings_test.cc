@@ -154,6 +154,22 @@ TEST_F(SettingsKeeperTest, PutsTheAutostartEntryWhileTheAlarmIsSetAndRemovesItAf
   EXPECT_FALSE(fs::exists(AutostartEntry()));
 }
 
+TEST_F(SettingsKeeperTest, WritesTheAlarmAtOnceAndASlidersDragOnceASecondAtMost) {
+  SettingsKeeper keeper(File());
+  KeptSettings now = FirstStartSettings();
+  now.rows[0].volume = 90;
+  keeper.Keep(now);
+  now.rows[0].volume = 80;  // the drag goes on within the second
+  keeper.Keep(now);
+  EXPECT_EQ(SettingsOfText(BytesOf(File()))->rows[0].volume, 90);
+  now.alarm.set = true;
+  keeper.Keep(now);
+  EXPECT_EQ(SettingsOfText(BytesOf(File())), now);
+  now.rows[0].volume = 70;
+  keeper.KeepAtOnce(now);  // the end
+  EXPECT_EQ(SettingsOfText(BytesOf(File())), now);
+}
+
 TEST_F(SettingsKeeperTest, LeavesNoTemporaryFileBehind) {
   SettingsKeeper keeper(File());
   keeper.Keep(SomeSettings());

@@ -6,6 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/sound_server.sh"
 
 program_pid=""
+# Another program a test runs beside the one under test, if any.
+other_pid=""
 
 # The program under test claims its name on the session bus, and a second
 # launch on the same bus only shows the first one's window: it never reaches
@@ -102,6 +104,11 @@ StopProgram() {
     wait "$program_pid" 2>/dev/null || true
     program_pid=""
   fi
+}
+
+StopOtherProgram() {
+  [[ -z $other_pid ]] || { kill "$other_pid" 2>/dev/null || true; wait "$other_pid" || true; }
+  other_pid=""
 }
 
 # Clicks at a point of a window's inner area.
@@ -212,6 +219,14 @@ WaitForOurStreams() {
     sleep 0.2
   done
   OurStreams "$@"
+}
+
+# Waits up to 5 s until process $1 has its alarm's stream on the sound server
+# (corked or not): its sound output is open, and its start-up is over but for
+# its last steps, so a click now is taken as the user's first.
+WaitUntilSoundIsOpen() {
+  SoundServerWaitFor OurStreams "$1" level Alarm ||
+    { echo "e2e: process $1 opened no sound output" >&2; return 1; }
 }
 
 # Prints the index of the one stream that process $1 plays unmuted on the

@@ -20,6 +20,8 @@ StartSoundServer
 kept="$XDG_CONFIG_HOME/lullbrook/settings"
 entry="$XDG_CONFIG_HOME/autostart/org.lullbrook.Lullbrook.desktop"
 said="$SOUND_SERVER_DIR/stderr.log"
+# 2024-03-01 06:30:01 UTC, when an alarm for 06:30 set that morning falls due.
+due_today=$(date -u -d "2024-03-01 06:30:01" +%s)
 
 # Starts the program with its clock at $1 on 2024-03-01 (UTC), its standard
 # error in $said, and the arguments after $1; sets `window`.
@@ -28,6 +30,7 @@ StartAt() {
   StartProgram env TZ=UTC FAKETIME="@2024-03-01 $1" LD_PRELOAD="$faketime_library" \
     "$lullbrook" "${@:2}" 2>"$said"
   window=$(WaitForWindow "Lullbrook Compact")
+  WaitUntilSoundIsOpen "$program_pid"
   sleep 0.5
 }
 
@@ -100,12 +103,8 @@ EndWithSigterm
 
 echo "An alarm that fell due while the program was killed rings when it starts again"
 recording="$SOUND_SERVER_DIR/alarm.raw"
-StartAt 06:29:40
-ClickAlarmButton "$window"  # "Enable Alarm" was kept off above; now set for 06:30
-ClickAlarmButton "$window"
-ExpectKept "alarm.set=0"
-ClickAlarmButton "$window"
-ExpectKept "alarm.set=1"
+StartAt 06:29:40  # the alarm kept set above now waits for 06:30:01 today
+ExpectKept "alarm.due=$due_today"
 PowerCut
 StartSinkRecording "$recording"
 sleep 0.6
@@ -128,7 +127,7 @@ EndWithSigterm
 echo "Started more than an hour after it fell due, the alarm stays off"
 StartAt 06:29:40
 ClickAlarmButton "$window"
-ExpectKept "alarm.set=1"
+ExpectKept "alarm.due=$due_today"
 PowerCut
 StartAt 07:31:00
 ExpectSaid 1 "fell due more than an hour ago"

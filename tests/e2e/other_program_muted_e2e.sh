@@ -12,11 +12,6 @@ lullbrook=$1 expect_sound=$2 hear_alarm=$3 request_close=$4 other_program=$5
 here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/alarm_steps.sh"
-other_pid=""
-StopOtherProgram() {
-  [[ -z $other_pid ]] || { kill "$other_pid" 2>/dev/null || true; wait "$other_pid" || true; }
-  other_pid=""
-}
 trap 'StopOtherProgram; StopProgram; StopSoundServer; StopDisplay' EXIT
 
 StartDisplay

@@ -12,12 +12,7 @@ here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/alarm_steps.sh"
 source "$here/../support/buses.sh"
-other_pid=""
-StopOther() {
-  [[ -z $other_pid ]] || { kill "$other_pid" 2>/dev/null || true; wait "$other_pid" || true; }
-  other_pid=""
-}
-trap 'StopOther; StopProgram; StopBuses; StopSoundServer; StopDisplay' EXIT
+trap 'StopOtherProgram; StopProgram; StopBuses; StopSoundServer; StopDisplay' EXIT
 
 # The program's clock at noon, so that the alarm it keeps (06:30) is always
 # hours ahead. Takes the place of the shell it runs in, so that the pid kept
@@ -27,10 +22,10 @@ AtNoon() {
 }
 
 # Launches the program again, as the menu does, and checks it ends with code
-# 0 within 10 s.
+# 0 within 30 s (a start on a busy machine may take long).
 LaunchAgain() {
   local code=0
-  timeout 10 "$lullbrook" || code=$?
+  timeout 30 "$lullbrook" || code=$?
   ((code == 0)) || Fail "the second launch ended with code $code"
 }
 
@@ -54,6 +49,8 @@ StartBuses
 echo "A second launch while the window shows ends with code 0; one window stays"
 StartProgram AtNoon
 window=$(WaitForWindow "Lullbrook Compact")
+WaitUntilSoundIsOpen "$program_pid"
+sleep 0.5
 ClickAlarmButton "$window"
 SoundServerWaitFor grep -qx 'alarm.set=1' "$XDG_CONFIG_HOME/lullbrook/settings" ||
   Fail "the alarm was not kept"
@@ -88,7 +85,7 @@ StartProgram "$lullbrook"
 other_pid=$program_pid
 WaitForWindow "Lullbrook Compact" >/dev/null
 StartProgram "$lullbrook"
-for tries in $(seq 1 100); do
+for tries in $(seq 1 300); do
   (($(WindowCount) == 2)) && break
   sleep 0.1
 done

@@ -15,12 +15,7 @@ here=$(dirname "$0")
 source "$here/e2e_common.sh"
 source "$here/alarm_steps.sh"
 source "$here/../support/compositor.sh"
-other_pid=""
-StopOther() {
-  [[ -z $other_pid ]] || { kill "$other_pid" 2>/dev/null || true; wait "$other_pid" || true; }
-  other_pid=""
-}
-trap 'StopOther; StopProgram; StopCompositor; StopSoundServer; StopDisplay' EXIT
+trap 'StopOtherProgram; StopProgram; StopCompositor; StopSoundServer; StopDisplay' EXIT
 
 # Another program's alarm, playing silence on a stream of media.role alarm;
 # sets other_pid and other_stream.
@@ -61,7 +56,7 @@ echo "Another program's alarm stream is set to 70%"
 StartOtherAlarm
 pactl set-sink-input-volume "$other_stream" 70%
 WaitForTheServerToSave
-StopOther
+StopOtherProgram
 
 echo "The alarm rings; the user turns its stream to 40% and mutes it"
 StartBeforeTheAlarm 10
@@ -102,4 +97,4 @@ ExpectProgramEndsWithCodeZero
 echo "The other program's alarm stream comes back at its own 70%"
 StartOtherAlarm
 WaitForLevel "70% unmuted" "$other_pid" level
-StopOther
+StopOtherProgram
