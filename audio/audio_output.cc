@@ -76,7 +76,8 @@ struct AudioOutput::State {
   };
   std::map<SlotId, BeepPeak> beep_peaks;
 
-  // Corks or uncorks the stream after its voices started or stopped.
+  // Corks or uncorks the stream after its voices changed, or has the change
+  // heard at once on a stream that flows.
   void Changed(Stream stream) {
     if (delivery) delivery->SetSounding(stream, MixerOf(stream).AnySounding());
   }
@@ -171,15 +172,18 @@ void AudioOutput::PlaySlot(SlotId slot, Looping looping, int32_t volume) {
 }
 
 void AudioOutput::SetSlotFrequency(SlotId slot, int32_t rate) {
-  Voice* voice = state_->Find(slot).first;
-  if (voice != nullptr) voice->SetRate(rate);
+  const auto [voice, stream] = state_->Find(slot);
+  if (voice == nullptr) return;
+  voice->SetRate(rate);
+  state_->Changed(stream);
 }
 
 void AudioOutput::SetSlotVolume(SlotId slot, int32_t volume) {
-  Voice* voice = state_->Find(slot).first;
+  const auto [voice, stream] = state_->Find(slot);
   if (voice == nullptr) return;
   state_->SetBeepPeak(slot, GainFactorOf(volume));
   voice->SetGainFactor(GainFactorOf(volume));
+  state_->Changed(stream);
 }
 
 bool AudioOutput::IsSlotLoaded(SlotId slot) const { return state_->Find(slot).first != nullptr; }

@@ -40,7 +40,9 @@ class PulseDelivery {
   // Where the streams' sound comes from, from now on.
   void Deliver(SoundStage& stage);
   // Whether anything sounds on `stream`: it is uncorked and fed from the
-  // stage, or corked and its queued sound dropped.
+  // stage, or corked and its queued sound dropped. Called after every change
+  // to the stream's voices: a stream that already flows has what it queued
+  // replaced by sound mixed afresh, so that the change is heard at once.
   void SetSounding(Stream stream, bool sounding);
 
  private:
@@ -63,6 +65,19 @@ class PulseDelivery {
   void ReconnectSoon();
   void OpenStreams();
   void ApplySounding(Stream stream);
+  // Corks the stream and drops what it queued.
+  void Silence(Stream stream);
+  // Queues the first sound behind a lead-in of silence, then uncorks.
+  void Start(Stream stream);
+  // Replaces what the flowing streams queued with sound mixed afresh.
+  void Replace();
+  // The sound the server holds ahead of a stream.
+  static size_t TargetBytes();
+  // The silence a stream starts with: as much as its sink holds.
+  static size_t LeadInBytes(pa_stream* stream);
+  void WriteSilence(Stream stream, size_t bytes);
+  // Writes the next `bytes` of the stage's sound, placed by `seek`.
+  void Write(Stream stream, size_t bytes, pa_seek_mode_t seek);
   void Feed(Stream stream, size_t bytes);
   // The alarm is heard whatever mute or volume its stream was given before.
   void RestoreAlarmVolume();
