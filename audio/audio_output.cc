@@ -156,6 +156,16 @@ bool AudioOutput::LoadSlot(SlotId slot, std::span<const uint8_t> image, Stream s
   }
 }
 
+bool AudioOutput::WriteSlot(SlotId slot, int32_t capacity, int32_t sample_rate,
+                            const SampleWriter& write) {
+  FreeSlot(slot);
+  try {
+    return state_->MixerOf(Stream::kSounds).Write(slot, capacity, sample_rate, write);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 void AudioOutput::FreeSlot(SlotId slot) {
   state_->SetBeepPeak(slot, std::nullopt);
   for (Stream stream : kStreams) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "audio/mixer_device.h"
 #include "audio/slot_id.h"
@@ -38,6 +39,10 @@ class Mixer {
   // leaving the slot empty, when OpenAL cannot take the samples or the device
   // cannot be opened.
   [[nodiscard]] bool Load(SlotId slot, const WavSound& sound);
+  // Gives `slot` a silent looping voice written in place (Voice::Write);
+  // false, leaving the slot empty, as Load.
+  [[nodiscard]] bool Write(SlotId slot, int32_t capacity, int32_t sample_rate,
+                           const SampleWriter& write);
   // Whether the slot held a voice, which is now gone.
   bool Free(SlotId slot);
   // The slot's voice, with the device's context current; null for an empty
@@ -50,6 +55,8 @@ class Mixer {
   void Render(float* frames, int32_t frame_count) const;
 
  private:
+  // Gives `slot` the voice `make` makes, with the device open and current.
+  bool Give(SlotId slot, const std::function<std::optional<Voice>()>& make);
   // Opens the device if it is not yet open; whether it is open.
   bool EnsureDevice();
 
