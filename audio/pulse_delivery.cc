@@ -42,9 +42,7 @@ constexpr pa_sample_spec kSampleSpec = {PA_SAMPLE_S16NE, MixerDevice::kMixerRate
 // heard at once all the same: what is queued is replaced by sound mixed
 // afresh.
 constexpr pa_usec_t kTargetLatencyUs = 100'000;
-// The silence a stream starts with while its sink's latency is not yet
-// known: as long as a sink holds when a recording asks 20 ms of it.
-constexpr pa_usec_t kUnknownSinkLatencyUs = 20'000;
+
 // How little the server asks for at a time.
 constexpr pa_usec_t kRequestUs = 10'000;
 
@@ -245,7 +243,7 @@ void PulseDelivery::Silence(Stream stream) {
   Drop(pa_stream_flush(connected, nullptr, nullptr));
   stage_->SetTaken(stream, false);
   // The sink's latency may have changed meanwhile; the next start reads it.
-  Drop(pa_stream_update_timing_info(connected, nullptr, nullptr));
+  AskSinkLatency(connected);
 }
 
 void PulseDelivery::Start(Stream stream) {
@@ -256,7 +254,7 @@ void PulseDelivery::Start(Stream stream) {
   // there would be lost. The stream starts with that much silence, already
   // queued with the sound behind it, so the rewind takes only silence.
   Drop(pa_stream_flush(connected, nullptr, nullptr));
-  WriteSilence(stream, LeadInBytes(connected));
+  WriteSilence(stream, LeadInBytes(stream));
   Write(stream, TargetBytes(), PA_SEEK_RELATIVE);
   Drop(pa_stream_cork(connected, 0, nullptr, nullptr));
   last_request_ = std::chrono::steady_clock::now();
@@ -276,10 +274,28 @@ void PulseDelivery::Replace() {
 
 size_t PulseDelivery::TargetBytes() { return pa_usec_to_bytes(kTargetLatencyUs, &kSampleSpec); }
 
-size_t PulseDelivery::LeadInBytes(pa_stream* stream) {
-  const pa_timing_info* timing = pa_stream_get_timing_info(stream);
-  const pa_usec_t sink_usec = timing != nullptr ? timing->sink_usec : kUnknownSinkLatencyUs;
-  return pa_usec_to_bytes(std::min(sink_usec, kTargetLatencyUs), &kSampleSpec);
+size_t PulseDelivery::LeadInBytes(Stream stream) const {
+  return pa_usec_to_bytes(std::min(sink_latency_us_[IndexOf(stream)], kTargetLatencyUs),
+                          &kSampleSpec);
+}
+
+void PulseDelivery::AskSinkLatency(pa_stream* stream) {
+  const uint32_t sink = pa_stream_get_device_index(stream);
+  if (sink == PA_INVALID_INDEX) return;
+  Drop(pa_context_get_sink_info_by_index(context_, sink, &PulseDelivery::OnSinkInfo, this));
+}
+
+void PulseDelivery::OnSinkInfo(pa_context*, const pa_sink_info* info, int end, void* self) {
+  auto* delivery = static_cast<PulseDelivery*>(self);
+  if (end != 0 || info == nullptr) return;
+  // A sink of fixed latency says 0 for the latency it was configured to.
+  const pa_usec_t latency = std::max(info->configured_latency, info->latency);
+  for (Stream kind : {Stream::kSounds, Stream::kAlarm}) {
+    pa_stream* stream = delivery->streams_[delivery->IndexOf(kind)];
+    if (stream != nullptr && pa_stream_get_device_index(stream) == info->index) {
+      delivery->sink_latency_us_[delivery->IndexOf(kind)] = latency;
+    }
+  }
 }
 
 void PulseDelivery::WriteSilence(Stream stream, size_t bytes) {
@@ -363,7 +379,7 @@ void PulseDelivery::OnStreamState(pa_stream* stream, void* self) {
   switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
       // The sink's latency, for the first start.
-      Drop(pa_stream_update_timing_info(stream, nullptr, nullptr));
+      delivery->AskSinkLatency(stream);
       for (Stream kind : {Stream::kSounds, Stream::kAlarm}) {
         if (delivery->streams_[delivery->IndexOf(kind)] == stream) delivery->ApplySounding(kind);
       }

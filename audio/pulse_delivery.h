@@ -73,8 +73,10 @@ class PulseDelivery {
   void Replace();
   // The sound the server holds ahead of a stream.
   static size_t TargetBytes();
-  // The silence a stream starts with: as much as its sink holds.
-  static size_t LeadInBytes(pa_stream* stream);
+  // The silence a stream starts with: as much as its sink holds at most.
+  size_t LeadInBytes(Stream stream) const;
+  // Has the latency of the sink `stream` plays on read, for the next start.
+  void AskSinkLatency(pa_stream* stream);
   void WriteSilence(Stream stream, size_t bytes);
   // Writes the next `bytes` of the stage's sound, placed by `seek`.
   void Write(Stream stream, size_t bytes, pa_seek_mode_t seek);
@@ -91,6 +93,7 @@ class PulseDelivery {
 
   static void OnContextState(pa_context* context, void* self);
   static void OnStreamState(pa_stream* stream, void* self);
+  static void OnSinkInfo(pa_context* context, const pa_sink_info* info, int end, void* self);
   static void OnWritable(pa_stream* stream, size_t bytes, void* self);
   static void OnTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when,
                       void* self);
@@ -104,6 +107,10 @@ class PulseDelivery {
   std::array<pa_stream*, 2> streams_{};
   std::array<bool, 2> sounding_{};
   std::array<bool, 2> flowing_{};
+  // The latency each stream's sink was configured to, as last read; until
+  // then, as long as a sink holds when a recording asks 20 ms of it.
+  static constexpr pa_usec_t kUnknownSinkLatencyUs = 20'000;
+  std::array<pa_usec_t, 2> sink_latency_us_{kUnknownSinkLatencyUs, kUnknownSinkLatencyUs};
   pa_time_event* timer_ = nullptr;
   pa_time_event* watchdog_ = nullptr;
   // When the server last asked for sound, or a stream last began to flow.
