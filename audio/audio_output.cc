@@ -185,7 +185,7 @@ void AudioOutput::SetSlotFrequency(SlotId slot, int32_t rate) {
   const auto [voice, stream] = state_->Find(slot);
   if (voice == nullptr) return;
   voice->SetRate(rate);
-  state_->Changed(stream);
+  if (voice->IsPlaying()) state_->Changed(stream);
 }
 
 void AudioOutput::SetSlotVolume(SlotId slot, int32_t volume) {
@@ -193,7 +193,7 @@ void AudioOutput::SetSlotVolume(SlotId slot, int32_t volume) {
   if (voice == nullptr) return;
   state_->SetBeepPeak(slot, GainFactorOf(volume));
   voice->SetGainFactor(GainFactorOf(volume));
-  state_->Changed(stream);
+  if (voice->IsPlaying()) state_->Changed(stream);
 }
 
 bool AudioOutput::IsSlotLoaded(SlotId slot) const { return state_->Find(slot).first != nullptr; }

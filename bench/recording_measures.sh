@@ -29,6 +29,14 @@ MsToSound() {
     awk '!found && $1 > 64 { printf "%.1f\n", (NR - 1) / 44.1; found = 1 } END { if (!found) print "none" }'
 }
 
+# The first three samples of recording $1 from sample $2 on that are not
+# zero, joined by commas: where a sound begins as written, its first samples.
+FirstSamplesFrom() {
+  local frame_bytes=$((2 * SINK_RECORDING_CHANNELS))
+  tail -c +$(($2 * frame_bytes + 1)) "$1" | od -An -t d2 -v -w"$frame_bytes" |
+    awk '$1 != 0 && n < 3 { printf "%s%s", (n ? "," : ""), $1; n++ } END { print "" }'
+}
+
 # Milliseconds from sample $2 of recording $1 to the end of its last loud
 # sample (0 when none is loud).
 MsToSilence() {

@@ -71,8 +71,10 @@ void SoundRows::PlayPressed(int32_t row) {
     MarkStopped(row);
     return;
   }
-  audio_.PlaySlot(controls.slot, Looping::kForever, toolkit_.ControlValue(controls.volume));
+  // The rate first: the sound starts from its first sample at its rate, in
+  // one change of the output.
   audio_.SetSlotFrequency(controls.slot, SamplesPerSecondAt(toolkit_.ControlValue(controls.rate)));
+  audio_.PlaySlot(controls.slot, Looping::kForever, toolkit_.ControlValue(controls.volume));
   row_playing_[IndexOfRow(row)] = true;
   playing_entry_[IndexOfRow(row)] = entry->text;
   toolkit_.SetButtonPicture(controls.play, pictures_.playing);
