@@ -27,7 +27,7 @@ StartSinkRecording "$recording"
 
 # Prints the times and first samples gathered in `times` and `firsts`.
 Report() {
-  echo "$1: median $(printf '%s\n' "${times[@]}" | Median) ms (${times[*]})"
+  MedianLine "$1" "${times[@]}"
   echo "  first samples heard: ${firsts[*]}"
 }
 
@@ -37,9 +37,7 @@ for row_name in "1 tone" "2 brown"; do
   for press in $(seq 1 10); do
     xdotool mousemove --window "$window" $(ControlCentre stop "$row") click 1  # start from silence
     sleep 0.7
-    xdotool mousemove --window "$window" $(ControlCentre play "$row")
-    mark=$(SamplesAtNextChunk "$recording")
-    xdotool click 1
+    mark=$(ClickMarked "$window" play "$row" "$recording")
     sleep 1
     times+=("$(MsToSound "$recording" "$mark")")
     firsts+=("$(FirstSamplesFrom "$recording" "$mark")")

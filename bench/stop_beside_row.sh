@@ -36,11 +36,9 @@ times=()
 for stop in $(seq 1 10); do
   ClickControl "$window" play 1
   sleep 0.7
-  xdotool mousemove --window "$window" $(ControlCentre stop 1)
-  mark=$(SamplesAtNextChunk "$recording")
-  xdotool click 1
+  mark=$(ClickMarked "$window" stop 1 "$recording")
   sleep 0.7
   times+=("$(MsToLastStep "$recording" "$mark")")
 done
 StopSinkRecording
-echo "STOP beside a playing row, click to the row's silence: median $(printf '%s\n' "${times[@]}" | Median) ms (${times[*]})"
+MedianLine "STOP beside a playing row, click to the row's silence" "${times[@]}"

@@ -11,9 +11,7 @@ trap StopSoundServer EXIT
 
 PlayAndCheck() {
   local recording="$SOUND_SERVER_DIR/onsets.raw"
-  StartSinkRecording "$recording" || return 1
-  "$play_onsets" || return 1
-  StopSinkRecording
+  RecordSinkWhile "$recording" "$play_onsets" || return 1
   "$check_onsets" "$recording"
 }
 
