@@ -91,7 +91,8 @@ struct AudioOutput::State {
   };
   std::map<SlotId, BeepPeak> beep_peaks;
 
-  // Corks or uncorks the stream after its voices started or stopped.
+  // Corks or uncorks the stream after its voices changed, or has the change
+  // heard at once on a stream that flows.
   void Changed(Stream stream) {
     if (delivery) delivery->SetSounding(stream, MixerOf(stream).AnySounding());
   }
@@ -172,6 +173,18 @@ bool AudioOutput::LoadSlot(SlotId slot, std::span<const uint8_t> image, Stream s
   }
 }
 
+bool AudioOutput::WriteSlot(SlotId slot, int32_t capacity, int32_t sample_rate,
+                            const SampleWriter& write) {
+  FreeSlot(slot);
+  try {
+    if (!state_->MixerOf(Stream::kSounds).Write(slot, capacity, sample_rate, write)) return false;
+    state_->loaded.insert_or_assign(slot, State::Loaded{Stream::kSounds});
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 void AudioOutput::FreeSlot(SlotId slot) {
   state_->SetBeepPeak(slot, std::nullopt);
   const auto found = state_->loaded.find(slot);
@@ -192,8 +205,10 @@ void AudioOutput::PlaySlot(SlotId slot, Looping looping, int32_t volume) {
 }
 
 void AudioOutput::SetSlotFrequency(SlotId slot, int32_t rate) {
-  Voice* voice = state_->Find(slot).first;
-  if (voice != nullptr) voice->SetRate(rate);
+  const auto [voice, loaded] = state_->Find(slot);
+  if (voice == nullptr) return;
+  voice->SetRate(rate);
+  if (voice->IsPlaying()) state_->Changed(loaded->stream);
 }
 
 void AudioOutput::SetSlotVolume(SlotId slot, int32_t volume) {
@@ -203,6 +218,7 @@ void AudioOutput::SetSlotVolume(SlotId slot, int32_t volume) {
   const double gain_factor = state_->GainFactorOn(loaded->stream, volume);
   state_->SetBeepPeak(slot, gain_factor);
   voice->SetGainFactor(gain_factor);
+  if (voice->IsPlaying()) state_->Changed(loaded->stream);
 }
 
 void AudioOutput::SetStreamGain(Stream stream, double gain_factor) {

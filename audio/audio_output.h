@@ -6,6 +6,7 @@
 
 #include "audio/alarm_hearing.h"
 #include "audio/output_streams.h"
+#include "audio/sample_writer.h"
 #include "audio/slot_id.h"
 
 namespace lullbrook {
@@ -48,6 +49,13 @@ class AudioOutput {
   // leaves the slot empty and returns false.
   [[nodiscard]] bool LoadSlot(SlotId slot, std::span<const uint8_t> image,
                               Stream stream = Stream::kSounds);
+  // Has `write` write a sound of mono 16-bit samples at `sample_rate`
+  // straight into the mixer's own storage for up to `capacity` samples, and
+  // gives `slot` on the rows' stream (freeing what the slot held) a silent
+  // voice of the samples it wrote, which only loops. Nothing written, or
+  // memory that cannot be had, leaves the slot empty and returns false.
+  [[nodiscard]] bool WriteSlot(SlotId slot, int32_t capacity, int32_t sample_rate,
+                               const SampleWriter& write);
   void FreeSlot(SlotId slot);
   // Sets the volume as SetSlotVolume does, then starts from the first sample.
   void PlaySlot(SlotId slot, Looping looping, int32_t volume);

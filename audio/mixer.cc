@@ -12,10 +12,18 @@ Mixer::~Mixer() {
 }
 
 bool Mixer::Load(SlotId slot, const WavSound& sound) {
+  return Give(slot, [&] { return Voice::Load(sound, settings_); });
+}
+
+bool Mixer::Write(SlotId slot, int32_t capacity, int32_t sample_rate, const SampleWriter& write) {
+  return Give(slot, [&] { return Voice::Write(capacity, sample_rate, write, settings_); });
+}
+
+bool Mixer::Give(SlotId slot, const std::function<std::optional<Voice>()>& make) {
   Free(slot);
   if (!EnsureDevice()) return false;
   device_->MakeCurrent();
-  std::optional<Voice> voice = Voice::Load(sound, settings_);
+  std::optional<Voice> voice = make();
   if (!voice) return false;
   voices_.emplace(slot, std::move(*voice));
   return true;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "audio/mixer_device.h"
 #include "audio/slot_id.h"
@@ -38,6 +39,10 @@ class Mixer {
   // leaving the slot empty, when OpenAL cannot take the samples or the device
   // cannot be opened.
   [[nodiscard]] bool Load(SlotId slot, const WavSound& sound);
+  // Gives `slot` a silent looping voice written in place (Voice::Write);
+  // false, leaving the slot empty, as Load.
+  [[nodiscard]] bool Write(SlotId slot, int32_t capacity, int32_t sample_rate,
+                           const SampleWriter& write);
   // Whether the slot held a voice, which is now gone.
   bool Free(SlotId slot);
   // The slot's voice, with the device's context current; null for an empty
@@ -52,6 +57,8 @@ class Mixer {
   bool EnsureDevice();
 
  private:
+  // Gives `slot` the voice `make` makes, with the device open and current.
+  bool Give(SlotId slot, const std::function<std::optional<Voice>()>& make);
   DeviceOpener open_device_;
   // Taken by Render and where the device opens.
   mutable std::mutex device_lock_;

@@ -1,6 +1,7 @@
 #include "audio/pulse_delivery.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -38,10 +39,11 @@ timeval FromNow(milliseconds delay) {
 // own rate and format once, at the end.
 constexpr pa_sample_spec kSampleSpec = {PA_SAMPLE_S16NE, MixerDevice::kMixerRate, 2};
 // How much sound the server holds ahead of each stream: a busy machine has
-// this long to let libpulse's thread render the next request. A PLAY from
-// silence is heard at once all the same, since its stream starts empty; a
-// PLAY beside playing rows waits behind what is queued.
+// this long to let libpulse's thread render the next request. A change is
+// heard at once all the same: what is queued is replaced by sound mixed
+// afresh.
 constexpr pa_usec_t kTargetLatencyUs = 100'000;
+
 // How little the server asks for at a time.
 constexpr pa_usec_t kRequestUs = 10'000;
 
@@ -209,37 +211,110 @@ void PulseDelivery::ApplySounding(Stream stream) {
       pa_stream_get_state(connected) != PA_STREAM_READY) {
     return;
   }
-  if (sounding_[index] == flowing_[index]) return;
+  if (sounding_[index] == flowing_[index]) {
+    if (flowing_[index]) Replace();
+    return;
+  }
   flowing_[index] = sounding_[index];
-  // Sound queued before a cork is dropped, so that the next sound starts at
-  // once and nothing stale plays.
-  if (!flowing_[index]) Drop(pa_stream_cork(connected, 1, nullptr, nullptr));
-  Drop(pa_stream_flush(connected, nullptr, nullptr));
-  stage_->SetTaken(stream, flowing_[index]);
-  if (!flowing_[index]) return;
-  // The other stream, if it flows, holds sound mixed earlier: it starts
-  // afresh too, so that the two play what was limited together at the same
-  // moment. Its sound jumps ahead once, as the new one begins.
+  if (!flowing_[index]) return Silence(stream);
+  // The other stream, if it flows, holds sound mixed earlier: it is mixed
+  // afresh too, so that the two play what was limited together. Otherwise
+  // the mix starts from silence, with nothing of an earlier sound left in it.
+  stage_->SetTaken(stream, true);
   const Stream other = stream == Stream::kSounds ? Stream::kAlarm : Stream::kSounds;
   if (flowing_[IndexOf(other)]) {
-    Drop(pa_stream_flush(streams_[IndexOf(other)], nullptr, nullptr));
     stage_->SetTaken(other, true);
+    Write(other, TargetBytes(), PA_SEEK_RELATIVE_ON_READ);
+  } else {
+    stage_->StartFromSilence();
   }
+  Start(stream);
+}
+
+void PulseDelivery::Silence(Stream stream) {
+  pa_stream* connected = streams_[IndexOf(stream)];
+  // Sound queued before a cork is dropped, so that nothing stale plays.
+  Drop(pa_stream_cork(connected, 1, nullptr, nullptr));
+  Drop(pa_stream_flush(connected, nullptr, nullptr));
+  stage_->SetTaken(stream, false);
+  // The sink's latency may have changed meanwhile; the next start reads it.
+  AskSinkLatency(connected);
+}
+
+void PulseDelivery::Start(Stream stream) {
+  pa_stream* connected = streams_[IndexOf(stream)];
+  // Uncorking has the server rewind its sink by as much as the sink holds,
+  // to mix the stream in at once: what the sink already handed on (to a
+  // recording of it) is not handed on again, so the stream's first samples
+  // there would be lost. The stream starts with that much silence, already
+  // queued with the sound behind it, so the rewind takes only silence.
+  Drop(pa_stream_flush(connected, nullptr, nullptr));
+  WriteSilence(stream, LeadInBytes(stream));
+  Write(stream, TargetBytes(), PA_SEEK_RELATIVE);
   Drop(pa_stream_cork(connected, 0, nullptr, nullptr));
   last_request_ = std::chrono::steady_clock::now();
-  Feed(stream, pa_stream_writable_size(connected));
+}
+
+void PulseDelivery::Replace() {
+  // Written where the server reads next: what was queued beyond it goes, and
+  // the change is heard after the sink's own latency. The sound jumps ahead
+  // by what was queued, once.
+  for (Stream each : {Stream::kSounds, Stream::kAlarm}) {
+    if (flowing_[IndexOf(each)]) stage_->SetTaken(each, true);
+  }
+  for (Stream each : {Stream::kSounds, Stream::kAlarm}) {
+    if (flowing_[IndexOf(each)]) Write(each, TargetBytes(), PA_SEEK_RELATIVE_ON_READ);
+  }
+}
+
+size_t PulseDelivery::TargetBytes() { return pa_usec_to_bytes(kTargetLatencyUs, &kSampleSpec); }
+
+size_t PulseDelivery::LeadInBytes(Stream stream) const {
+  return pa_usec_to_bytes(std::min(sink_latency_us_[IndexOf(stream)], kTargetLatencyUs),
+                          &kSampleSpec);
+}
+
+void PulseDelivery::AskSinkLatency(pa_stream* stream) {
+  const uint32_t sink = pa_stream_get_device_index(stream);
+  if (sink == PA_INVALID_INDEX) return;
+  Drop(pa_context_get_sink_info_by_index(context_, sink, &PulseDelivery::OnSinkInfo, this));
+}
+
+void PulseDelivery::OnSinkInfo(pa_context*, const pa_sink_info* info, int end, void* self) {
+  auto* delivery = static_cast<PulseDelivery*>(self);
+  if (end != 0 || info == nullptr) return;
+  // A sink of fixed latency says 0 for the latency it was configured to.
+  const pa_usec_t latency = std::max(info->configured_latency, info->latency);
+  for (Stream kind : {Stream::kSounds, Stream::kAlarm}) {
+    pa_stream* stream = delivery->streams_[delivery->IndexOf(kind)];
+    if (stream != nullptr && pa_stream_get_device_index(stream) == info->index) {
+      delivery->sink_latency_us_[delivery->IndexOf(kind)] = latency;
+    }
+  }
+}
+
+void PulseDelivery::WriteSilence(Stream stream, size_t bytes) {
+  if (bytes == 0) return;
+  pa_stream* connected = streams_[IndexOf(stream)];
+  void* data = nullptr;
+  if (pa_stream_begin_write(connected, &data, &bytes) < 0 || data == nullptr) return;
+  std::memset(data, 0, bytes);
+  pa_stream_write(connected, data, bytes, nullptr, 0, PA_SEEK_RELATIVE);
 }
 
 void PulseDelivery::Feed(Stream stream, size_t bytes) {
-  const size_t index = IndexOf(stream);
-  pa_stream* connected = streams_[index];
-  if (!flowing_[index] || bytes == static_cast<size_t>(-1) || bytes == 0) return;
+  if (!flowing_[IndexOf(stream)] || bytes == static_cast<size_t>(-1) || bytes == 0) return;
+  Write(stream, bytes, PA_SEEK_RELATIVE);
+}
+
+void PulseDelivery::Write(Stream stream, size_t bytes, pa_seek_mode_t seek) {
+  pa_stream* connected = streams_[IndexOf(stream)];
   void* data = nullptr;
   if (pa_stream_begin_write(connected, &data, &bytes) < 0 || data == nullptr) return;
   const size_t frame_bytes = pa_frame_size(&kSampleSpec);
   bytes -= bytes % frame_bytes;
   stage_->Pull(stream, std::span(static_cast<int16_t*>(data), bytes / sizeof(int16_t)));
-  pa_stream_write(connected, data, bytes, nullptr, 0, PA_SEEK_RELATIVE);
+  pa_stream_write(connected, data, bytes, nullptr, 0, seek);
 }
 
 void PulseDelivery::CheckAlarmHearing() {
@@ -339,6 +414,8 @@ void PulseDelivery::OnStreamState(pa_stream* stream, void* self) {
   auto* delivery = static_cast<PulseDelivery*>(self);
   switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
+      // The sink's latency, for the first start.
+      delivery->AskSinkLatency(stream);
       for (Stream kind : {Stream::kSounds, Stream::kAlarm}) {
         if (delivery->streams_[delivery->IndexOf(kind)] == stream) delivery->ApplySounding(kind);
       }

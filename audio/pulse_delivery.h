@@ -41,7 +41,9 @@ class PulseDelivery {
   // Where the streams' sound comes from, from now on.
   void Deliver(SoundStage& stage);
   // Whether anything sounds on `stream`: it is uncorked and fed from the
-  // stage, or corked and its queued sound dropped.
+  // stage, or corked and its queued sound dropped. Called after every change
+  // to the stream's voices: a stream that already flows has what it queued
+  // replaced by sound mixed afresh, so that the change is heard at once.
   void SetSounding(Stream stream, bool sounding);
   // Asks the server how the alarm's stream and its output stand in the
   // mixer; the answer is in Hearing() a moment later (a few milliseconds on
@@ -69,6 +71,21 @@ class PulseDelivery {
   void ReconnectSoon();
   void OpenStreams();
   void ApplySounding(Stream stream);
+  // Corks the stream and drops what it queued.
+  void Silence(Stream stream);
+  // Queues the first sound behind a lead-in of silence, then uncorks.
+  void Start(Stream stream);
+  // Replaces what the flowing streams queued with sound mixed afresh.
+  void Replace();
+  // The sound the server holds ahead of a stream.
+  static size_t TargetBytes();
+  // The silence a stream starts with: as much as its sink holds at most.
+  size_t LeadInBytes(Stream stream) const;
+  // Has the latency of the sink `stream` plays on read, for the next start.
+  void AskSinkLatency(pa_stream* stream);
+  void WriteSilence(Stream stream, size_t bytes);
+  // Writes the next `bytes` of the stage's sound, placed by `seek`.
+  void Write(Stream stream, size_t bytes, pa_seek_mode_t seek);
   void Feed(Stream stream, size_t bytes);
   // Asks for the alarm's stream's mixer level, then its output's, once the
   // stream is connected, if CheckAlarmHearing was ever called.
@@ -83,6 +100,7 @@ class PulseDelivery {
 
   static void OnContextState(pa_context* context, void* self);
   static void OnStreamState(pa_stream* stream, void* self);
+  static void OnSinkInfo(pa_context* context, const pa_sink_info* info, int end, void* self);
   static void OnWritable(pa_stream* stream, size_t bytes, void* self);
   static void OnAlarmStreamInfo(pa_context* context, const pa_sink_input_info* info, int eol,
                                 void* self);
@@ -99,6 +117,10 @@ class PulseDelivery {
   std::array<pa_stream*, 2> streams_{};
   std::array<bool, 2> sounding_{};
   std::array<bool, 2> flowing_{};
+  // The latency each stream's sink was configured to, as last read; until
+  // then, as long as a sink holds when a recording asks 20 ms of it.
+  static constexpr pa_usec_t kUnknownSinkLatencyUs = 20'000;
+  std::array<pa_usec_t, 2> sink_latency_us_{kUnknownSinkLatencyUs, kUnknownSinkLatencyUs};
   pa_time_event* timer_ = nullptr;
   pa_time_event* watchdog_ = nullptr;
   // When the server last asked for sound, or a stream last began to flow.

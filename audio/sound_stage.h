@@ -44,6 +44,9 @@ class SoundStage {
   // Whether `stream`'s frames are taken; a stream not taken has its frames
   // thrown away, and starts afresh when taken again.
   void SetTaken(Stream stream, bool taken);
+  // Starts the mix from silence: nothing rendered before is left in the
+  // limiter's delay. For when neither stream is taken.
+  void StartFromSilence() { limiter_ = PeakLimiter(); }
   // The next frames as a listener hears them, rows and beep together, for
   // tests and benchmarks; takes both streams from then on.
   void Render(std::span<int16_t> stereo);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace lullbrook {
 namespace {
@@ -60,25 +61,64 @@ void AdviseHugePages(void* start, size_t bytes) {
 #endif
 }
 
+// The mapping functions, asked for once.
+const std::optional<StorageMapping>& Mapping() {
+  static const std::optional<StorageMapping> mapping = OfferedMapping();
+  return mapping;
+}
+
+// Fresh storage of `bytes` for `buffer`, mapped for writing and advised into
+// huge pages: the system then clears a brown noise's 9 MB in a few large
+// pages as the writing reaches them, where a plain alBufferData copy meets
+// each of 2,200 small pages with a page fault of its own. Null when OpenAL
+// cannot make it; unmapped by the caller.
+void* MapFreshStorage(const StorageMapping& mapping, ALuint buffer, ALenum format, ALsizei bytes,
+                      ALsizei rate) {
+  mapping.storage(buffer, format, nullptr, bytes, rate, kMapWrite);
+  if (alGetError() != AL_NO_ERROR) return nullptr;
+  void* storage = mapping.map(buffer, 0, bytes, kMapWrite);
+  if (storage != nullptr) AdviseHugePages(storage, static_cast<size_t>(bytes));
+  return storage;
+}
+
 // Copies the samples into fresh storage of `buffer`; whether OpenAL took
-// them. Written through the mapping, the storage is first advised into huge
-// pages: the system then clears a brown noise's 9 MB in a few large pages as
-// the copy reaches them, where a plain alBufferData copy meets each of 2,200
-// small pages with a page fault of its own, the larger part of a PLAY press.
+// them.
 bool FillBuffer(ALuint buffer, ALenum format, const WavSound& sound) {
   const auto size = static_cast<ALsizei>(sound.samples.size());
-  static const std::optional<StorageMapping> mapping = OfferedMapping();
+  const std::optional<StorageMapping>& mapping = Mapping();
   if (!mapping) {
     alBufferData(buffer, format, sound.samples.data(), size, sound.sample_rate);
     return alGetError() == AL_NO_ERROR;
   }
-  mapping->storage(buffer, format, nullptr, size, sound.sample_rate, kMapWrite);
-  if (alGetError() != AL_NO_ERROR) return false;
-  void* storage = mapping->map(buffer, 0, size, kMapWrite);
+  void* storage = MapFreshStorage(*mapping, buffer, format, size, sound.sample_rate);
   if (storage == nullptr) return false;
-  AdviseHugePages(storage, sound.samples.size());
   std::memcpy(storage, sound.samples.data(), sound.samples.size());
   mapping->unmap(buffer);
+  return alGetError() == AL_NO_ERROR;
+}
+
+// Has `write` write into fresh storage of `buffer` for `capacity` mono
+// samples, and makes the buffer loop over what it wrote; whether it wrote
+// any and OpenAL took them. Without the mapping the samples are written
+// into a block of the program's and copied.
+bool WriteBuffer(ALuint buffer, int32_t capacity, int32_t rate, const SampleWriter& write) {
+  const auto bytes = static_cast<ALsizei>(capacity * sizeof(int16_t));
+  const std::optional<StorageMapping>& mapping = Mapping();
+  if (!mapping) {
+    std::vector<int16_t> samples(static_cast<size_t>(capacity));
+    const int32_t count = write(samples);
+    if (count <= 0) return false;
+    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), count * 2, rate);
+    return alGetError() == AL_NO_ERROR;
+  }
+  void* storage = MapFreshStorage(*mapping, buffer, AL_FORMAT_MONO16, bytes, rate);
+  if (storage == nullptr) return false;
+  const int32_t count =
+      write(std::span(static_cast<int16_t*>(storage), static_cast<size_t>(capacity)));
+  mapping->unmap(buffer);
+  if (count <= 0 || count > capacity) return false;
+  const ALint loop[] = {0, count};
+  alBufferiv(buffer, AL_LOOP_POINTS_SOFT, loop);
   return alGetError() == AL_NO_ERROR;
 }
 
@@ -122,13 +162,32 @@ std::optional<ALuint> SourceFor(ALuint buffer, const SourceSettings& settings, f
 std::optional<Voice> Voice::Load(const WavSound& sound, const SourceSettings& settings) {
   const std::optional<ALuint> buffer = BufferOf(sound);
   if (!buffer) return std::nullopt;
-  const float level = sound.channels == 1 ? settings.mono_level : 1.0f;
-  const std::optional<ALuint> source = SourceFor(*buffer, settings, level);
-  if (!source) {
-    alDeleteBuffers(1, &*buffer);
+  return Of(*buffer, sound.channels, sound.sample_rate, settings);
+}
+
+std::optional<Voice> Voice::Write(int32_t capacity, int32_t sample_rate, const SampleWriter& write,
+                                  const SourceSettings& settings) {
+  if (capacity <= 0 || capacity > INT_MAX / 2) return std::nullopt;
+  alGetError();
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  if (alGetError() != AL_NO_ERROR) return std::nullopt;
+  if (!WriteBuffer(buffer, capacity, sample_rate, write)) {
+    alDeleteBuffers(1, &buffer);
     return std::nullopt;
   }
-  return Voice(*buffer, *source, sound.sample_rate, level);
+  return Of(buffer, 1, sample_rate, settings);
+}
+
+std::optional<Voice> Voice::Of(ALuint buffer, int32_t channels, int32_t written_rate,
+                               const SourceSettings& settings) {
+  const float level = channels == 1 ? settings.mono_level : 1.0f;
+  const std::optional<ALuint> source = SourceFor(buffer, settings, level);
+  if (!source) {
+    alDeleteBuffers(1, &buffer);
+    return std::nullopt;
+  }
+  return Voice(buffer, *source, written_rate, level);
 }
 
 Voice::Voice(Voice&& other) noexcept

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "audio/sample_writer.h"
 #include "audio/source_settings.h"
 #include "audio/wav_chunks.h"
 
@@ -19,6 +20,14 @@ class Voice {
   // silent and set to play at the sound's written rate.
   static std::optional<Voice> Load(const WavSound& sound, const SourceSettings& settings);
 
+  // A looping voice of mono samples at `sample_rate`, written by `write`
+  // straight into OpenAL's own storage of `capacity` samples, with no copy
+  // on the way; it loops over the samples written. Nothing when OpenAL
+  // cannot make the room or nothing was written. Silent, set to play at
+  // `sample_rate`.
+  static std::optional<Voice> Write(int32_t capacity, int32_t sample_rate,
+                                    const SampleWriter& write, const SourceSettings& settings);
+
   Voice(Voice&& other) noexcept;
   Voice& operator=(Voice&& other) = delete;
   Voice(const Voice&) = delete;
@@ -26,7 +35,8 @@ class Voice {
   // Stops the source at once and discards the samples.
   ~Voice();
 
-  // Sets the gain, then starts from the first sample.
+  // Sets the gain, then starts from the first sample. A voice written in
+  // place only loops: once through, it would go on into its unwritten room.
   void Play(bool loop, double gain_factor);
   // Samples per second; pitch and speed change together from the current
   // position. Rates of 0 or below are ignored.
@@ -38,6 +48,10 @@ class Voice {
  private:
   Voice(ALuint buffer, ALuint source, int32_t written_rate, float level)
       : buffer_(buffer), source_(source), written_rate_(written_rate), level_(level) {}
+  // The voice of `buffer`, or nothing (the buffer deleted) when no source
+  // can play it.
+  static std::optional<Voice> Of(ALuint buffer, int32_t channels, int32_t written_rate,
+                                 const SourceSettings& settings);
 
   ALuint buffer_;
   ALuint source_;

@@ -24,9 +24,7 @@ StartSinkRecording "$recording"
 stops=()
 for burst in $(seq 1 5); do
   xdotool mousemove --window "$window" $(ControlCentre play 1) click --repeat 300 --delay 50 1
-  xdotool mousemove --window "$window" $(ControlCentre stop 1)
-  mark=$(SamplesAtNextChunk "$recording")
-  xdotool click 1
+  mark=$(ClickMarked "$window" stop 1 "$recording")
   sleep 1
   stops+=("$(MsToSilence "$recording" "$mark")")
 done

@@ -12,13 +12,14 @@
 namespace lullbrook {
 namespace {
 
-// One whole generation as a PLAY press pays for it: obtain the block from
-// where a press obtains it, run the generator, write the header, release the
-// block.
+// One whole generation into a block of its own, as the render tool makes it:
+// obtain the block in huge pages, run the generator, write the header,
+// release the block. A PLAY press generates into the mixer's storage
+// instead (rows_bench).
 void BM_Synthesize(benchmark::State& state, SoundRecipe recipe) {
   NoiseSource noise;
   for (auto _ : state) {
-    auto sound = SynthesizeSound(recipe, noise, PlayMemory());
+    auto sound = SynthesizeSound(recipe, noise, LargeBlockMemory());
     benchmark::DoNotOptimize(sound->sample_count);
   }
 }

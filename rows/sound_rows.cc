@@ -8,6 +8,7 @@
 
 #include "rows/row_sliders.h"
 #include "synth/sound_catalogue.h"
+#include "synth/wav_writer.h"
 
 namespace lullbrook {
 namespace {
@@ -36,9 +37,8 @@ constexpr RowHandler kRowHandlers[] = {
 }  // namespace
 
 SoundRows::SoundRows(Toolkit& toolkit, AudioOutput& audio, NoiseSource& noise,
-                     std::span<const RowControls, kRowCount> rows, PlayPictures pictures,
-                     std::pmr::memory_resource* memory)
-    : toolkit_(toolkit), audio_(audio), noise_(noise), pictures_(pictures), memory_(memory) {
+                     std::span<const RowControls, kRowCount> rows, PlayPictures pictures)
+    : toolkit_(toolkit), audio_(audio), noise_(noise), pictures_(pictures) {
   std::copy(rows.begin(), rows.end(), rows_.begin());
 }
 
@@ -71,8 +71,10 @@ void SoundRows::PlayPressed(int32_t row) {
     MarkStopped(row);
     return;
   }
-  audio_.PlaySlot(controls.slot, Looping::kForever, toolkit_.ControlValue(controls.volume));
+  // The rate first: the sound starts from its first sample at its rate, in
+  // one change of the output.
   audio_.SetSlotFrequency(controls.slot, SamplesPerSecondAt(toolkit_.ControlValue(controls.rate)));
+  audio_.PlaySlot(controls.slot, Looping::kForever, toolkit_.ControlValue(controls.volume));
   row_playing_[IndexOfRow(row)] = true;
   playing_entry_[IndexOfRow(row)] = entry->text;
   toolkit_.SetButtonPicture(controls.play, pictures_.playing);
@@ -114,11 +116,14 @@ void SoundRows::ApplyRowsGain() {
 const SoundCatalogueEntry* SoundRows::LoadChosenSound(int32_t row) {
   const SoundCatalogueEntry* entry = FindCatalogueEntry(toolkit_.ControlText(Row(row).chooser));
   if (entry == nullptr) return nullptr;
-  std::optional<SynthesizedSound> sound = SynthesizeSound(entry->recipe, noise_, memory_);
-  if (!sound) return nullptr;
-  // The SoundBuffer is released when `sound` goes, right after the output has
-  // taken its own copy.
-  return audio_.LoadSlot(Row(row).slot, sound->Image()) ? entry : nullptr;
+  // Generated straight into the mixer's own storage: no block of the
+  // program's in between, and no copy.
+  const auto generate = [&](std::span<int16_t> room) {
+    return GenerateSamples(entry->recipe, room.data(), noise_);
+  };
+  return audio_.WriteSlot(Row(row).slot, SoundBuffer::kSampleCapacity, kSampleRate, generate)
+             ? entry
+             : nullptr;
 }
 
 bool SoundRows::RowPlaying(int32_t row) const {

@@ -4,13 +4,11 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <memory_resource>
 #include <span>
 #include <string_view>
 
 #include "audio/audio_output.h"
 #include "audio/slot_id.h"
-#include "synth/block_memory.h"
 #include "synth/sound_catalogue.h"
 #include "synth/sound_recipe.h"
 #include "ui/handles.h"
@@ -32,13 +30,6 @@ struct RowControls {
   SlotId slot;
 };
 
-// Where a PLAY press obtains its SoundBuffer: a block mapped for it alone, in
-// huge pages where the system offers them, so that the system clears its
-// 10 MB in a few large pages instead of thousands of small ones, and takes it
-// back when the sound is loaded. The generation benchmarks take their blocks
-// from here too, as a PLAY press does.
-inline std::pmr::memory_resource* PlayMemory() { return LargeBlockMemory(); }
-
 // The pictures a PLAY button shows: one while its row is stopped, one while
 // it plays.
 struct PlayPictures {
@@ -51,11 +42,9 @@ struct PlayPictures {
 // is whether each row is playing.
 class SoundRows {
  public:
-  // `rows` holds the controls of rows 1..kRowCount in order; `memory` is
-  // where each PLAY obtains its SoundBuffer.
+  // `rows` holds the controls of rows 1..kRowCount in order.
   SoundRows(Toolkit& toolkit, AudioOutput& audio, NoiseSource& noise,
-            std::span<const RowControls, kRowCount> rows, PlayPictures pictures,
-            std::pmr::memory_resource* memory = PlayMemory());
+            std::span<const RowControls, kRowCount> rows, PlayPictures pictures);
 
   // Runs the handler of the row control `control` and answers true; answers
   // false for any control that belongs to no row. The kind of gesture is
@@ -95,8 +84,8 @@ class SoundRows {
   void SetFadeGain(double gain_factor);
 
  private:
-  // Loads a freshly generated sound of the chosen entry into the row's slot
-  // and answers the entry; null when it could not be generated or the output
+  // Generates the chosen entry's sound afresh into the row's slot and
+  // answers the entry; null when it could not be generated or the output
   // refused it.
   const SoundCatalogueEntry* LoadChosenSound(int32_t row);
   void MarkStopped(int32_t row);
@@ -117,7 +106,6 @@ class SoundRows {
   NoiseSource& noise_;
   std::array<RowControls, kRowCount> rows_;
   PlayPictures pictures_;
-  std::pmr::memory_resource* memory_;
   std::array<bool, kRowCount> row_playing_{};
   std::array<std::string_view, kRowCount> playing_entry_{};
   double master_volume_ = 1.0;

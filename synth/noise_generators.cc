@@ -4,13 +4,13 @@
 
 namespace lullbrook {
 
-int32_t GenerateBrownNoise(uint8_t* buffer, double damping, RandomSource& random,
+int32_t GenerateBrownNoise(int16_t* samples, double damping, RandomSource& random,
                            ElapsedClock& clock) {
-  return GenerateSeededBrownNoise(buffer, damping, static_cast<uint32_t>(clock.ReadMilliseconds()),
+  return GenerateSeededBrownNoise(samples, damping, static_cast<uint32_t>(clock.ReadMilliseconds()),
                                   random);
 }
 
-int32_t GenerateSeededBrownNoise(uint8_t* buffer, double damping, uint32_t seed,
+int32_t GenerateSeededBrownNoise(int16_t* samples, double damping, uint32_t seed,
                                  RandomSource& random) {
   random.Seed(seed);
   const BrownWalkDraws& plan = kBrownWalkDraws;
@@ -18,7 +18,7 @@ int32_t GenerateSeededBrownNoise(uint8_t* buffer, double damping, uint32_t seed,
   PairedDrawBlock attempts(seed, plan.step.first_engine, plan.margin.first_engine);
   using Draws = WalkDraws<RawBlockDraws, PairedBlockDraws>;
   const auto end =
-      WalkBrownNoise(buffer, damping,
+      WalkBrownNoise(samples, damping,
                      Draws{RawBlockDraws(drift),
                            PairedBlockDraws(attempts, plan.step.bounds, plan.margin.bounds)});
   random.Skip(end.draws.drift.Taken() + 2 * end.draws.attempt.Taken());

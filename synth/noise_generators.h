@@ -32,12 +32,12 @@ int32_t DrawWhiteValue(Random& random) {
 // 882,001 samples uniform over -32,766..32,766; the two lowest values are
 // redrawn. White noise needs no seam, so it ends by count alone.
 template <typename Random>
-int32_t GenerateWhiteNoise(uint8_t* buffer, Random& random) {
+int32_t GenerateWhiteNoise(int16_t* samples, Random& random) {
   int32_t n = 0;
   while (n <= kWhiteNoiseLimit) {
     const int32_t value = DrawWhiteValue(random);
     if (value <= -32767 || value >= 32767) continue;
-    StoreSample(buffer, n++, value);
+    StoreSample(samples, n++, value);
   }
   return n;
 }
@@ -56,12 +56,12 @@ inline int32_t BlendTowards(int32_t previous, int32_t white) {
 // come before the block is full, the noise ends there instead of writing past
 // it.
 template <typename Random>
-int32_t GenerateBrownishNoise(uint8_t* buffer, Random& random) {
+int32_t GenerateBrownishNoise(int16_t* samples, Random& random) {
   int32_t n = 0;
   int32_t previous = 0;
   while (true) {
     const int32_t sample = BlendTowards(previous, DrawWhiteValue(random));
-    StoreSample(buffer, n++, sample);
+    StoreSample(samples, n++, sample);
     if (n > kWhiteNoiseLimit && sample == 0) return n;
     if (n == SoundBuffer::kSampleCapacity) return n;
     previous = sample;
@@ -107,7 +107,7 @@ struct WalkEnd {
 // limit. Should the walk not land on 0 before the block is full, the noise
 // ends there instead of writing past it.
 template <typename Drift, typename Attempt>
-WalkEnd<Drift, Attempt> WalkBrownNoise(uint8_t* buffer, double damping,
+WalkEnd<Drift, Attempt> WalkBrownNoise(int16_t* samples, double damping,
                                        WalkDraws<Drift, Attempt> draws) {
   const DampedDraws damped(damping);
   std::ptrdiff_t n = 0;  // pointer-sized: it places every store
@@ -130,7 +130,7 @@ WalkEnd<Drift, Attempt> WalkBrownNoise(uint8_t* buffer, double damping,
     level += direction * step;
     // Kept only within 32,000 less the margin: the soft edge.
     if (std::abs(level) + margin < 32000) {
-      StoreSample(buffer, n++, level);
+      StoreSample(samples, n++, level);
       // The block ends after the limit, so one test covers both ends.
       if (n > kBrownNoiseLimit) [[unlikely]] {
         if (level == 0 || n == SoundBuffer::kSampleCapacity) {
@@ -145,17 +145,17 @@ WalkEnd<Drift, Attempt> WalkBrownNoise(uint8_t* buffer, double damping,
 // run is the same every run. A source that offers only Seed and UniformInt
 // gives every draw of the walk, in the walk's order.
 template <typename Random>
-int32_t GenerateBrownNoise(uint8_t* buffer, double damping, Random& random, ElapsedClock& clock) {
+int32_t GenerateBrownNoise(int16_t* samples, double damping, Random& random, ElapsedClock& clock) {
   random.Seed(static_cast<uint32_t>(clock.ReadMilliseconds()));
   return WalkBrownNoise(
-             buffer, damping,
+             samples, damping,
              WalkDraws<Random&, StepAndMarginFrom<Random>>{random, StepAndMarginFrom(random)})
       .sample_count;
 }
 
 // The program's own source is seeded the same way, and the walk drawn as
 // GenerateSeededBrownNoise draws it.
-int32_t GenerateBrownNoise(uint8_t* buffer, double damping, RandomSource& random,
+int32_t GenerateBrownNoise(int16_t* samples, double damping, RandomSource& random,
                            ElapsedClock& clock);
 
 // Seeds `random` with `seed`, but takes the walk's drift, step and margin
@@ -164,7 +164,7 @@ int32_t GenerateBrownNoise(uint8_t* buffer, double damping, RandomSource& random
 // skips one output for each draw the walk took (each drift output, and a step
 // and a margin per attempt), so that a white or brownish noise after it goes
 // on where the walk's draws would have left it, had they come from `random`.
-int32_t GenerateSeededBrownNoise(uint8_t* buffer, double damping, uint32_t seed,
+int32_t GenerateSeededBrownNoise(int16_t* samples, double damping, uint32_t seed,
                                  RandomSource& random);
 
 }  // namespace lullbrook

@@ -5,25 +5,22 @@
 #include "synth/wav_writer.h"
 
 namespace lullbrook {
-namespace {
 
-int32_t RunGenerator(const SoundRecipe& recipe, uint8_t* buffer, NoiseSource& noise) {
+int32_t GenerateSamples(const SoundRecipe& recipe, int16_t* samples, NoiseSource& noise) {
   switch (recipe.generator) {
     case Generator::kSineTone:
-      return GenerateSineTone(buffer, recipe.frequency);
+      return GenerateSineTone(samples, recipe.frequency);
     case Generator::kAlarmBeep:
-      return GenerateAlarmBeep(buffer);
+      return GenerateAlarmBeep(samples);
     case Generator::kWhiteNoise:
-      return GenerateWhiteNoise(buffer, noise.random);
+      return GenerateWhiteNoise(samples, noise.random);
     case Generator::kBrownishNoise:
-      return GenerateBrownishNoise(buffer, noise.random);
+      return GenerateBrownishNoise(samples, noise.random);
     case Generator::kBrownNoise:
-      return GenerateBrownNoise(buffer, recipe.damping, noise.random, noise.clock);
+      return GenerateBrownNoise(samples, recipe.damping, noise.random, noise.clock);
   }
   return 0;
 }
-
-}  // namespace
 
 std::span<const uint8_t> SynthesizedSound::Image() const {
   return {buffer.Data(), static_cast<size_t>(kWavHeaderBytes + 2 * sample_count)};
@@ -33,7 +30,7 @@ std::optional<SynthesizedSound> SynthesizeSound(const SoundRecipe& recipe, Noise
                                                 std::pmr::memory_resource* memory) {
   std::optional<SoundBuffer> buffer = SoundBuffer::Obtain(memory);
   if (!buffer) return std::nullopt;
-  const int32_t count = RunGenerator(recipe, buffer->Data(), noise);
+  const int32_t count = GenerateSamples(recipe, ImageSamples(buffer->Data()), noise);
   WriteWavHeader(buffer->Data(), count);
   return SynthesizedSound{std::move(*buffer), count};
 }

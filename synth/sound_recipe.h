@@ -30,6 +30,10 @@ struct SoundRecipe {
 
 inline constexpr SoundRecipe kAlarmBeepRecipe{Generator::kAlarmBeep, 350};
 
+// Runs the recipe's generator into `samples`, which hold
+// SoundBuffer::kSampleCapacity; the number of samples written.
+int32_t GenerateSamples(const SoundRecipe& recipe, int16_t* samples, NoiseSource& noise);
+
 // A generated WAV image, header included, still in its SoundBuffer.
 struct SynthesizedSound {
   SoundBuffer buffer;

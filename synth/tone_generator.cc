@@ -19,7 +19,7 @@ constexpr int32_t kBeepSilentSamples = 5512;
 
 // Runs the tone until the first upward zero crossing past `limit`, storing
 // every sample from the first positive one on.
-int32_t RunToneLoop(uint8_t* buffer, int32_t frequency, int32_t limit) {
+int32_t RunToneLoop(int16_t* samples, int32_t frequency, int32_t limit) {
   int32_t n = 0;
   int32_t skipped = 0;
   int32_t current = 0;
@@ -35,7 +35,7 @@ int32_t RunToneLoop(uint8_t* buffer, int32_t frequency, int32_t limit) {
       discarded = true;
     }
     if (previous <= 0 && current > 0 && n > limit) return n - skipped;
-    if (!discarded) StoreSample(buffer, n - skipped, current);
+    if (!discarded) StoreSample(samples, n - skipped, current);
     ++n;
   }
 }
@@ -48,13 +48,13 @@ int32_t ToneSample(int32_t frequency, int32_t index) {
   return RoundToEven(kAmplitude * sine);
 }
 
-int32_t GenerateSineTone(uint8_t* buffer, int32_t frequency) {
-  return RunToneLoop(buffer, frequency, 1 * kSampleRate);
+int32_t GenerateSineTone(int16_t* samples, int32_t frequency) {
+  return RunToneLoop(samples, frequency, 1 * kSampleRate);
 }
 
-int32_t GenerateAlarmBeep(uint8_t* buffer) {
-  int32_t count = RunToneLoop(buffer, kBeepFrequency, (1 * kSampleRate) / 4);
-  for (int32_t i = 0; i < kBeepSilentSamples; ++i) StoreSample(buffer, count++, 0);
+int32_t GenerateAlarmBeep(int16_t* samples) {
+  int32_t count = RunToneLoop(samples, kBeepFrequency, (1 * kSampleRate) / 4);
+  for (int32_t i = 0; i < kBeepSilentSamples; ++i) StoreSample(samples, count++, 0);
   return count;
 }
 

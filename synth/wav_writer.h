@@ -26,16 +26,21 @@ void WriteLe32(uint8_t* address, int32_t value);
 // second holding `sample_count` samples, field by field in offset order.
 void WriteWavHeader(uint8_t* buffer, int32_t sample_count);
 
-// Stores sample `index` of an image as its low 16 bits. The samples start on
-// an even byte, so on a little-endian processor a sample is one 16-bit store
-// of the same two bytes. Unlike two byte stores, which may change any
-// variable as far as the compiler knows, it leaves a generator's counters in
-// registers.
-inline void StoreSample(uint8_t* buffer, std::ptrdiff_t index, int32_t value) {
+// Where sample 0 of an image goes, right after its header. The header's 44
+// bytes keep the samples on an even byte.
+inline int16_t* ImageSamples(uint8_t* image) {
+  return reinterpret_cast<int16_t*>(image + kWavHeaderBytes);
+}
+
+// Stores sample `index` as its low 16 bits, little-endian as in an image:
+// on a little-endian processor one 16-bit store of the same two bytes.
+// Unlike two byte stores, which may change any variable as far as the
+// compiler knows, it leaves a generator's counters in registers.
+inline void StoreSample(int16_t* samples, std::ptrdiff_t index, int32_t value) {
   if constexpr (std::endian::native == std::endian::little)
-    reinterpret_cast<int16_t*>(buffer + kWavHeaderBytes)[index] = static_cast<int16_t>(value);
+    samples[index] = static_cast<int16_t>(value);
   else
-    WriteLe16(buffer + kWavHeaderBytes + 2 * index, value);
+    WriteLe16(reinterpret_cast<uint8_t*>(samples + index), value);
 }
 
 }  // namespace lullbrook

@@ -430,5 +430,37 @@ TEST_F(LoopbackTest, WithoutTheLoopFlagASoundPlaysOnceAndStops) {
   EXPECT_TRUE(output_->IsSlotLoaded(kRowSlot));
 }
 
+TEST_F(LoopbackTest, ASoundWrittenInPlaceLoopsOverWhatWasWrittenAndNoFurther) {
+  // 1,000 counting samples written into room for 32,768, the rest of which
+  // holds a value the sound never reaches.
+  static constexpr int32_t kWritten = 1000;
+  static constexpr int16_t kUnwritten = 30000;
+  const auto write = [](std::span<int16_t> room) {
+    std::fill(room.begin(), room.end(), kUnwritten);
+    std::iota(room.begin(), room.begin() + kWritten, int16_t{0});
+    return kWritten;
+  };
+  ASSERT_TRUE(output_->WriteSlot(kRowSlot, 32768, kRate, write));
+  EXPECT_FALSE(output_->IsSlotPlaying(kRowSlot));
+  EXPECT_LE(PeakOf(Render(kSettleFrames).left), kSilence);
+  output_->PlaySlot(kRowSlot, Looping::kForever, 100);
+  const Rendered rendered = RenderSettled(5 * kWritten);
+  EXPECT_LE(PeakOf(rendered.left), kWritten) << "the unwritten room played";
+  int32_t seams = 0;
+  for (size_t i = 1; i < rendered.left.size(); ++i) {
+    const int32_t step = rendered.left[i] - rendered.left[i - 1];
+    if (step < 0) ++seams;
+    ASSERT_TRUE(step == 1 || step < -(kWritten - 10)) << "at " << i << ", a step of " << step;
+  }
+  EXPECT_GE(seams, 4);
+}
+
+TEST_F(LoopbackTest, ASlotWhoseWriterWritesNothingIsLeftEmpty) {
+  LoadAndPlay(kRowSlot, Tone441(16000));
+  EXPECT_FALSE(output_->WriteSlot(kRowSlot, 32768, kRate, [](std::span<int16_t>) { return 0; }));
+  EXPECT_FALSE(output_->IsSlotLoaded(kRowSlot));
+  EXPECT_LE(PeakOf(Render(kSettleFrames).left), kSilence);
+}
+
 }  // namespace
 }  // namespace lullbrook

@@ -7,13 +7,13 @@ play_slot_tone=$1 find_tone=$2
 source "$(dirname "$0")/../support/sound_server.sh"
 trap StopSoundServer EXIT
 
-# Plays the tone for two seconds while recording the sink, and looks for it.
+# Plays the tone for two seconds, and lets the sink play out.
+PlayTwoSeconds() { "$play_slot_tone" 2 && sleep 0.3; }
+
+# Plays the tone while recording the sink, and looks for it.
 PlayAndFind() {
   local recording="$SOUND_SERVER_DIR/recording.raw"
-  StartSinkRecording "$recording" || return 1
-  "$play_slot_tone" 2 || return 1
-  sleep 0.3
-  StopSinkRecording
+  RecordSinkWhile "$recording" PlayTwoSeconds || return 1
   # The tone is written 28000 high; volume 100 keeps it there.
   "$find_tone" "$recording" 440 28000
 }

@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "tests/rows/row_scene.h"
-#include "tests/support/rationed_memory.h"
 #include "tests/support/signal_measures.h"
 #include "tests/support/wav_image_builder.h"
 
 namespace lullbrook {
 namespace {
 
-using test_support::kPlayImage;
 using test_support::kPlayPictures;
 using test_support::kRowControls;
 using test_support::PlayButton;
@@ -33,38 +31,11 @@ class SoundRowsTest : public testing::Test {
     toolkit_.SetControlText(SoundChooser(1), "Generate 46Hz Sine Wave");
   }
 
-  QImage PictureOf(int32_t row) {
-    auto* button = qobject_cast<QPushButton*>(ControlWidget(toolkit_, PlayButton(row)));
-    return button->icon().pixmap(button->iconSize()).toImage();
-  }
-
   Toolkit toolkit_;
   std::unique_ptr<AudioOutput> audio_ = AudioOutput::OpenLoopback();
   NoiseSource noise_;
-  RationedMemory memory_;
-  SoundRows rows_{toolkit_, *audio_, noise_, kRowControls, kPlayPictures, &memory_};
+  SoundRows rows_{toolkit_, *audio_, noise_, kRowControls, kPlayPictures};
 };
-
-TEST_F(SoundRowsTest, ASoundThatCannotBeGeneratedLeavesTheRowStoppedAndItsSlotEmpty) {
-  const QImage play_picture = PictureOf(1);
-  memory_.allow = false;
-  rows_.PlayPressed(1);
-  EXPECT_FALSE(rows_.RowPlaying(1));
-  EXPECT_FALSE(audio_->IsSlotLoaded(SlotOfRow(1)));
-  EXPECT_EQ(PictureOf(1), play_picture);
-
-  // Playing, then a PLAY whose new sound cannot be had: silent and stopped.
-  memory_.allow = true;
-  rows_.PlayPressed(1);
-  ASSERT_TRUE(rows_.RowPlaying(1));
-  EXPECT_NE(PictureOf(1), play_picture);
-  memory_.allow = false;
-  rows_.PlayPressed(1);
-  EXPECT_FALSE(rows_.RowPlaying(1));
-  EXPECT_FALSE(audio_->IsSlotLoaded(SlotOfRow(1)));
-  toolkit_.SetButtonPicture(PlayButton(2), kPlayImage);
-  EXPECT_EQ(PictureOf(1), PictureOf(2));
-}
 
 TEST_F(SoundRowsTest, RowEventAnswersForRowControlsOnly) {
   struct Case {

@@ -9,6 +9,7 @@
 #   StartSinkRecording FILE    records the sink as raw 16-bit stereo at 44100
 #   RecordedFrames FILE        how many frames the recording holds so far
 #   StopSinkRecording
+#   RecordSinkWhile FILE COMMAND...   records the sink while COMMAND runs
 #   KillSoundServer            ends the server at once, as a crash would
 #   ReplaceHungSoundServer     after kill -STOP "$SOUND_SERVER_PID": a fresh
 #                              server on the same socket beside the hung one
@@ -102,6 +103,14 @@ StopSinkRecording() {
     SoundServerEnd "$SINK_RECORDER_PID"
     SINK_RECORDER_PID=
   fi
+}
+
+RecordSinkWhile() {
+  local file=$1
+  shift
+  StartSinkRecording "$file" || return 1
+  "$@" || return 1
+  StopSinkRecording
 }
 
 # Ends process $1 (if any) at once, stopped or not, as a crash would.

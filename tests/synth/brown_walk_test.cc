@@ -88,7 +88,7 @@ struct ReferenceWalk {
 ReferenceWalk WalkDrawByDraw(uint32_t seed, double damping) {
   auto buffer = SoundBuffer::Obtain();
   const auto end = WalkBrownNoise(
-      buffer->Data(), damping,
+      ImageSamples(buffer->Data()), damping,
       WalkDraws<EnginesInTurn, AttemptsInTurn>{
           EnginesInTurn(seed, kBrownWalkDraws.drift_first_engine), AttemptsInTurn(seed)});
   return {SamplesIn(*buffer, end.sample_count),
@@ -97,7 +97,7 @@ ReferenceWalk WalkDrawByDraw(uint32_t seed, double damping) {
 
 std::vector<int16_t> WhiteNoiseFrom(RandomSource& random) {
   auto buffer = SoundBuffer::Obtain();
-  return SamplesIn(*buffer, GenerateWhiteNoise(buffer->Data(), random));
+  return SamplesIn(*buffer, GenerateWhiteNoise(ImageSamples(buffer->Data()), random));
 }
 
 TEST(BrownWalk, IsTheWalkOfPlainEnginesAndTheSourceGoesOnPastItsDraws) {
@@ -107,7 +107,8 @@ TEST(BrownWalk, IsTheWalkOfPlainEnginesAndTheSourceGoesOnPastItsDraws) {
       const ReferenceWalk reference = WalkDrawByDraw(seed, damping);
       RandomSource random;
       auto buffer = SoundBuffer::Obtain();
-      const int32_t count = GenerateSeededBrownNoise(buffer->Data(), damping, seed, random);
+      const int32_t count =
+          GenerateSeededBrownNoise(ImageSamples(buffer->Data()), damping, seed, random);
       EXPECT_TRUE(SamplesIn(*buffer, count) == reference.samples) << "the walks differ";
       // A white noise after the brown noise is the seeded sequence's, one
       // output on for each draw of the walk.

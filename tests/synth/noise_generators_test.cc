@@ -80,7 +80,7 @@ TEST(BrownishNoise, StartsNearZeroEndsOnItsFirstZeroAfterTheLimit) {
   for (uint32_t seed : {1u, 2u, 3u}) {
     RecordingSource random(seed);
     auto buffer = SoundBuffer::Obtain();
-    const int32_t count = GenerateBrownishNoise(buffer->Data(), random);
+    const int32_t count = GenerateBrownishNoise(ImageSamples(buffer->Data()), random);
     WriteWavHeader(buffer->Data(), count);
     const std::vector<int16_t> samples =
         SamplesOf({buffer->Data(), static_cast<size_t>(44 + 2 * count)});
@@ -145,9 +145,10 @@ TEST(NoiseGenerators, StopAtTheBlocksCapacityWhenNoZeroComes) {
   NeverZeroSource random;
   ElapsedClock clock;
 
-  EXPECT_EQ(GenerateBrownNoise(block.get(), 0.99, random, clock), SoundBuffer::kSampleCapacity);
+  EXPECT_EQ(GenerateBrownNoise(ImageSamples(block.get()), 0.99, random, clock),
+            SoundBuffer::kSampleCapacity);
   // Always drawing 1 keeps the brownish noise climbing towards 32766.
-  EXPECT_EQ(GenerateBrownishNoise(block.get(), random), SoundBuffer::kSampleCapacity);
+  EXPECT_EQ(GenerateBrownishNoise(ImageSamples(block.get()), random), SoundBuffer::kSampleCapacity);
   EXPECT_EQ(SoundBuffer::kSampleCapacity, 4999978);
   EXPECT_TRUE(std::all_of(block.get() + SoundBuffer::kBytes,
                           block.get() + SoundBuffer::kBytes + kGuard,
