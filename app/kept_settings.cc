@@ -55,9 +55,9 @@ bool TakeNumber(std::map<std::string, std::string, std::less<>>& values, std::st
   if (found == values.end()) return false;
   const std::string& value = found->second;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  const bool whole = error == std::errc() && end == value.data() + value.size();
   values.erase(found);
-  return error == std::errc() && end == value.data() + value.size() && number >= minimum &&
-         number <= maximum;
+  return whole && number >= minimum && number <= maximum;
 }
 
 bool TakeSound(std::map<std::string, std::string, std::less<>>& values, std::string_view key,
