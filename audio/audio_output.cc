@@ -205,10 +205,9 @@ void AudioOutput::PlaySlot(SlotId slot, Looping looping, int32_t volume) {
 }
 
 void AudioOutput::SetSlotFrequency(SlotId slot, int32_t rate) {
-  const auto [voice, loaded] = state_->Find(slot);
+  Voice* voice = state_->Find(slot).first;
   if (voice == nullptr) return;
   voice->SetRate(rate);
-  if (voice->IsPlaying()) state_->Changed(loaded->stream);
 }
 
 void AudioOutput::SetSlotVolume(SlotId slot, int32_t volume) {
@@ -218,7 +217,6 @@ void AudioOutput::SetSlotVolume(SlotId slot, int32_t volume) {
   const double gain_factor = state_->GainFactorOn(loaded->stream, volume);
   state_->SetBeepPeak(slot, gain_factor);
   voice->SetGainFactor(gain_factor);
-  if (voice->IsPlaying()) state_->Changed(loaded->stream);
 }
 
 void AudioOutput::SetStreamGain(Stream stream, double gain_factor) {
