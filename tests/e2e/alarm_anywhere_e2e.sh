@@ -50,11 +50,12 @@ MoveClockOn() {
 }
 
 # Starts the program at 06:29:$1 with its window, and enables the alarm for
-# the default 06:30.
+# the default 06:30. Only the wall clock is moved: with the monotonic clocks
+# faked too, Qt's window was at times never mapped under Openbox.
 StartAndSetAlarm() {
   SetClockTo "06:29:$1"
   StartMainWindow env TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME_TIMESTAMP_FILE="$clock_file" \
-    FAKETIME_NO_CACHE=1 "$lullbrook"
+    FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 "$lullbrook"
   ClickControl "$window" alarm
 }
 
