@@ -198,10 +198,31 @@ Hear() {
   WithOneRetake HearOnce "$@"
 }
 
+# Waits up to 10 s until the program shows a list or a menu beside its own
+# windows, so that keys typed next go to it: on a busy machine the program
+# may take its time to open one, and keys typed before would go elsewhere.
+WaitForPopup() {
+  local tries id
+  for tries in $(seq 1 100); do
+    for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+      [[ $(xwininfo -id "$id" 2>/dev/null) == *'Override Redirect State: yes'* ]] && return 0
+    done
+    sleep 0.1
+  done
+  echo "e2e: no list or menu opened" >&2
+  return 1
+}
+
+# Clicks row $2's chooser in window $1 and waits for its list.
+OpenChooser() {
+  ClickControl "$1" chooser "$2" || return 1
+  WaitForPopup
+}
+
 # Row 1's chooser: open its list, go to the last entry and two up, to the
 # 440 Hz tone, and take it; then press row 1's PLAY.
 PlayRowOneAt440Hz() {
-  ClickControl "$1" chooser 1
+  OpenChooser "$1" 1 || return 1
   xdotool key End Up Up Return
   sleep 0.3
   ClickControl "$1" play 1
@@ -252,7 +273,7 @@ ResidentKilobytes() { awk '/^VmRSS:/ {print $2}' "/proc/$program_pid/status"; }
 # list and walks to the entry with the keyboard.
 ChooseEntry() {
   local window=$1 row=$2 entry=$3
-  ClickControl "$window" chooser "$row"
+  OpenChooser "$window" "$row" || return 1
   xdotool key Home $(for ((step = 1; step < entry; ++step)); do echo Down; done) Return
   sleep 0.3
 }

@@ -52,7 +52,7 @@ xdotool mousemove --window "$window" $(ControlCentre volume_caption) click 5 cli
 WaitForVolume 0.850000
 echo "The caption's menu: 100%, 90%, ... so the ninth entry is 20%"
 xdotool mousemove --window "$window" $(ControlCentre volume_caption) click 3
-sleep 0.5
+WaitForPopup
 xdotool key Down Down Down Down Down Down Down Down Down Return
 WaitForVolume 0.200000
 HearPeak 5600

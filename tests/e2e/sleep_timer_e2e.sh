@@ -33,7 +33,7 @@ WaitForSleepBlocks "Lullbrook Compact, Playing sounds, block"
 xdotool windowfocus --sync "$window"
 stops_at_before=$(date -d '+15 min' +%H:%M)
 xdotool key shift+F10
-sleep 0.5
+WaitForPopup
 xdotool key Down Return
 sleep 0.5
 stops_at_after=$(date -d '+15 min' +%H:%M)
