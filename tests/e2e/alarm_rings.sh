@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end: the real program on its own X display and PulseAudio server,
-# with its clock started ten seconds before 06:30 by faketime. A click on
+# with its clock set ten seconds before 06:30 by faketime once it is up. A click on
 # "Enable Alarm" sets the alarm for the default 06:30; the beep must be heard
 # from 06:30:01 and stop at the next click, and closing the window then ends
 # the program with code 0.

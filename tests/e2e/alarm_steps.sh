@@ -1,34 +1,54 @@
-# Steps of the end-to-end tests that hear the alarm ring: the program's clock
-# starts ten seconds before 06:30 by faketime, a click on "Enable Alarm" sets
-# the alarm for the default 06:30, and the sink is recorded while the alarm
+# Steps of the end-to-end tests that hear the alarm ring: once the program is
+# up, faketime sets its clock ten seconds before 06:30, a click on "Enable
+# Alarm" sets the alarm for the default 06:30, and the sink is recorded while the alarm
 # waits, rings from 06:30:01 and is switched off. Source after e2e_common.sh;
 # the caller sets `lullbrook`, `hear_alarm` and `request_close`, and may set
 # `in_locale` to a command prefix that runs the program in another locale.
 
 in_locale=()
 
-# The program's clock starts at 06:29:50 and runs at its true pace. Its
-# monotonic clock moves by the same offset, so timers keep their periods. The
+# The program's clock is the true one moved by an offset that libfaketime
+# reads from a file at every look, so that the test sets it once the program
+# is up, however long a busy machine took to start it: the program starts at
+# 05:00:00, and its clock is moved forward to just before 06:30, as a clock
+# set by hand moves. Its monotonic clock is left true, as such a move leaves
+# it: the timers keep their periods, and the sound output, which takes a
+# monotonic jump for a server that stopped answering, stays connected. The
 # library is preloaded directly rather than through the faketime command, so
-# that the pid kept is the program's own; the program has several threads (Qt,
-# the mixer, the sound server's client), so it gets the thread-safe library.
+# that the pid kept is the program's own; the program has several threads
+# (Qt, the mixer, the sound server's client), so it gets the thread-safe
+# library.
 faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT\.so')
 
 # Where the recording has got to, in samples.
 RecordedSamples() { RecordedFrames "$recording"; }
-# Sleeps until $1 seconds after the launch, by the real clock.
+# Sleeps until $1 seconds after the program's clock was set, by the real clock.
 SleepUntil() {
   sleep "$(awk -v from="$launched" -v after="$1" -v now="$(date +%s.%N)" \
     'BEGIN { wait = from + after - now; print (wait > 0 ? wait : 0) }')"
 }
 
-# Starts the program with its clock $1 seconds (10 unless told, at most 59)
-# before 06:30:00, and notes when.
-StartBeforeTheAlarm() {
-  launched=$(date +%s.%N)
-  StartProgram "${in_locale[@]}" env TZ=UTC FAKETIME="@2024-03-01 06:29:$((60 - ${1:-10}))" \
-    LD_PRELOAD="$faketime_library" "$lullbrook"
+# Sets the program's clock to read $1 (a time of day on 2024-03-01, UTC) at
+# the next whole second of the true clock, and notes that second as
+# `launched`.
+SetTheClock() {
+  local next=$(($(date +%s) + 1))
+  echo "$(($(date -u -d "2024-03-01 $1" +%s) - next))" >"$clock_file"
+  launched=$next
 }
+
+# Starts the program with its clock at 05:00:00 UTC.
+StartBeforeTheAlarm() {
+  clock_file="$SOUND_SERVER_DIR/clock"
+  SetTheClock 05:00:00
+  StartProgram "${in_locale[@]}" env TZ=UTC LD_PRELOAD="$faketime_library" \
+    FAKETIME_TIMESTAMP_FILE="$clock_file" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    "$lullbrook"
+}
+
+# Moves the program's clock to $1 seconds (10 unless told, at most 59) before
+# 06:30:00; SleepUntil counts from then.
+MoveClockBeforeTheAlarm() { SetTheClock "06:29:$((60 - ${1:-10}))"; }
 
 # AlarmButton of window $1, "Enable Alarm" or "ALARM": it fills the left half
 # of the band at y 252..288 of the inner area.
@@ -43,6 +63,7 @@ RingAndHear() {
   StartBeforeTheAlarm
   window=$(WaitForWindow "Lullbrook Compact") || return 1
   if (($# > 0)); then "$@" "$window" || return 1; fi
+  MoveClockBeforeTheAlarm 10
   StartSinkRecording "$recording" || return 1
 
   ClickAlarmButton "$window"        # "Enable Alarm", for the default 06:30

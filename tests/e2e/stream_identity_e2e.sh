@@ -31,8 +31,9 @@ ExpectOurStreamsStayQuiet() {
 StartDisplay
 StartSoundServer
 # The clock starts 20 s before 06:30, and the alarm is set for 06:30 at once.
-StartBeforeTheAlarm 20
+StartBeforeTheAlarm
 window=$(WaitForWindow "Lullbrook Compact")
+MoveClockBeforeTheAlarm 20
 ClickAlarmButton "$window"
 
 echo "Nothing sounds yet: no stream of the program plays"

@@ -59,8 +59,9 @@ WaitForTheServerToSave
 StopOtherProgram
 
 echo "The alarm rings; the user turns its stream to 40% and mutes it"
-StartBeforeTheAlarm 10
+StartBeforeTheAlarm
 window=$(WaitForWindow "Lullbrook Compact")
+MoveClockBeforeTheAlarm 10
 ClickAlarmButton "$window"
 SleepUntil 11.5
 alarm_stream=$(WaitForOurStreams "$program_pid" named Alarm)
@@ -73,8 +74,9 @@ kill -TERM "$program_pid"
 ExpectProgramEndsWithCodeZero
 
 echo "Set again: the window says the alarm is muted; it rings muted at 40%, as the user left it"
-StartBeforeTheAlarm 20
+StartBeforeTheAlarm
 window=$(WaitForWindow "Lullbrook Compact")
+MoveClockBeforeTheAlarm 20
 ClickAlarmButton "$window"
 warning=""
 for tries in $(seq 1 50); do
