@@ -25,6 +25,11 @@ namespace lullbrook {
 //   opened and written in place;
 // - a directory is refused with EISDIR.
 // A file-size limit shows as EFBIG as long as SIGXFSZ is ignored.
+// On Windows `path` is UTF-8, and the new file, written whole under a hidden
+// temporary name beside it, replaces an existing one by ReplaceFileW, which
+// keeps its attributes and access rights, or is renamed into place
+// (MoveFileExW); a read-only file is refused with EACCES, and where no file
+// can be made beside it the existing file is written in place.
 [[nodiscard]] int WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes);
 
 // Writes every byte to `descriptor`; returns 0 or the errno of the failure.
