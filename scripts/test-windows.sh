@@ -13,8 +13,11 @@ bash scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-ming
 
 export WINEPREFIX=$PWD/build-windows/wine-prefix
 export WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64
-# No debugging chatter, no offer to install Mono or Gecko, no display.
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# No debugging chatter, no offer to install Mono or Gecko, no display, and
+# none of wine's sound drivers: the mixer's tests render through OpenAL
+# Soft's loopback device, whatever sound the machine has.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.drv,wineoss.drv="
+export WINEARCH=win64
 unset DISPLAY WAYLAND_DISPLAY
 
 # The server stays up between the runs below (-p) and is this script's child
