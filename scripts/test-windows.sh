@@ -18,6 +18,10 @@ export WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64
 # Soft's loopback device, whatever sound the machine has.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.drv,wineoss.drv="
 export WINEARCH=win64
+# wine reads a command line's bytes in the locale's character set: UTF-8, so
+# that a non-ASCII name reaches the program (whose manifest then hands it over
+# as UTF-8) whatever locale the machine runs in.
+export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 
 # The server stays up between the runs below (-p) and is this script's child

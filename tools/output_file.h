@@ -25,7 +25,7 @@ namespace lullbrook {
 //   opened and written in place;
 // - a directory is refused with EISDIR.
 // A file-size limit shows as EFBIG as long as SIGXFSZ is ignored.
-// On Windows `path` is UTF-8, and the new file, written whole under a hidden
+// On Windows `path` is UTF-8, and the new file, written whole under a
 // temporary name beside it, replaces an existing one by ReplaceFileW, which
 // keeps its attributes and access rights, or is renamed into place
 // (MoveFileExW); a read-only file is refused with EACCES, and where no file

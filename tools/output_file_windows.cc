@@ -97,8 +97,8 @@ int WriteFileAt(const std::wstring& path, std::span<const uint8_t> bytes, DWORD 
   return error;
 }
 
-// A name in `folder` no file is likely to have, hidden by its leading dot
-// as on Linux.
+// A name in `folder` no file is likely to have, beginning as the temporary
+// names of the Linux build do.
 std::wstring TemporaryName(const std::wstring& folder) {
   constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device random;
