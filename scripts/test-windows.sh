@@ -79,6 +79,22 @@ done < <("$linux_render" --list)
   "$WINELOADER" "$OLDPWD/$windows_render" --seed=1 -o "tön € ♪.wav" "Alarm Beep")
 "$linux_render" -o "$renders/linux.wav" "Alarm Beep"
 same_as_linux "Alarm Beep" "$renders/tön € ♪.wav"
+# A read-only file and a folder are refused, and stay as they were.
+printf 'kept' >"$renders/read-only.wav"
+chmod a-w "$renders/read-only.wav"
+for refused in "$renders/read-only.wav" "$renders"; do
+  if "$WINELOADER" "$windows_render" -o "$refused" "Alarm Beep" 2>"$renders/refusal.txt" ||
+    ! grep -q "cannot write" "$renders/refusal.txt"; then
+    echo "  not refused: $refused"
+    failures+=("refusal of $refused")
+  fi
+done
+if [[ $(cat "$renders/read-only.wav") != kept ]]; then
+  failures+=("read-only file changed")
+fi
+if compgen -G "$renders/.lullbrook-render-*" >/dev/null; then
+  failures+=("a temporary file left behind")
+fi
 
 if ((${#failures[@]} > 0)); then
   echo "test-windows: failed: ${failures[*]}" >&2

@@ -108,9 +108,25 @@ std::wstring TemporaryName(const std::wstring& folder) {
   return name;
 }
 
+// Gives the complete file at `temporary` the name `target`. ReplaceFileW
+// keeps the replaced file's attributes and access rights; where that file has
+// gone meanwhile, or ReplaceFileW took it away but could not rename the new
+// one, the new one is moved into place.
+bool PutInPlace(const std::wstring& temporary, const std::wstring& target, bool replacing) {
+  if (replacing) {
+    if (ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr)) {
+      return true;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT) return false;
+  }
+  return MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 // Writes the sound whole at a temporary name beside `target`, then gives it
-// the name: a reader sees the old file or the new one whole. ReplaceFileW
-// keeps an existing file's attributes and access rights.
+// the name: a reader sees the old file or the new one whole.
 int WriteNewFile(const std::wstring& target, std::span<const uint8_t> bytes, bool replacing) {
   std::wstring temporary;
   int error = EEXIST;
@@ -118,17 +134,10 @@ int WriteNewFile(const std::wstring& target, std::span<const uint8_t> bytes, boo
     temporary = TemporaryName(FolderOf(target));
     error = WriteFileAt(temporary, bytes, CREATE_NEW);
   }
-  if (error != 0) {
-    DeleteFileW(temporary.c_str());
-    return error;
-  }
-  const bool named = replacing ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                               : MoveFileExW(temporary.c_str(), target.c_str(),
-                                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (named) return 0;
-  error = LastErrno();
-  DeleteFileW(temporary.c_str());
+  // A name taken every time belongs to other files, which stay.
+  if (error == EEXIST) return error;
+  if (error == 0 && !PutInPlace(temporary, target, replacing)) error = LastErrno();
+  if (error != 0) DeleteFileW(temporary.c_str());
   return error;
 }
 
