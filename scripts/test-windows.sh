@@ -79,6 +79,10 @@ done < <("$linux_render" --list)
   "$WINELOADER" "$OLDPWD/$windows_render" --seed=1 -o "tön € ♪.wav" "Alarm Beep")
 "$linux_render" -o "$renders/linux.wav" "Alarm Beep"
 same_as_linux "Alarm Beep" "$renders/tön € ♪.wav"
+# The null device is no terminal, which the C runtime's isatty says it is.
+if ! "$WINELOADER" "$windows_render" "Alarm Beep" >/dev/null; then
+  failures+=("render to the null device")
+fi
 # A read-only file and a folder are refused, and stay as they were.
 printf 'kept' >"$renders/read-only.wav"
 chmod a-w "$renders/read-only.wav"

@@ -310,6 +310,8 @@ int ReplaceRegularFile(const std::string& path, std::span<const uint8_t> bytes) 
 
 }  // namespace
 
+bool StandardOutputIsATerminal() { return isatty(STDOUT_FILENO) == 1; }
+
 int WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
   struct stat status;
   if (stat(path.c_str(), &status) == 0) {

@@ -32,6 +32,11 @@ namespace lullbrook {
 // can be made beside it the existing file is written in place.
 [[nodiscard]] int WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes);
 
+// Whether standard output is a terminal, where a WAV image would only garble
+// the screen. On Windows a console; the NUL device, which the C runtime's
+// isatty also counts, is not one.
+[[nodiscard]] bool StandardOutputIsATerminal();
+
 // Writes every byte to `descriptor`; returns 0 or the errno of the failure.
 [[nodiscard]] int WriteAll(int descriptor, std::span<const uint8_t> bytes);
 

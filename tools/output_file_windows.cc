@@ -143,6 +143,11 @@ int WriteNewFile(const std::wstring& target, std::span<const uint8_t> bytes, boo
 
 }  // namespace
 
+bool StandardOutputIsATerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 int WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
   const std::wstring target = FullPath(path);
   if (target.empty()) return EINVAL;

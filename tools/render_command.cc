@@ -219,7 +219,7 @@ int Render(const RenderRequest& request) {
   if (!recipe) return UnknownSound(request.sound);
   const bool to_standard_output = !request.output_path || *request.output_path == "-";
   // A WAV image written to a terminal would only garble the screen.
-  if (to_standard_output && isatty(STDOUT_FILENO)) {
+  if (to_standard_output && StandardOutputIsATerminal()) {
     std::fprintf(stderr, "%s: will not write a WAV image to a terminal; use -o FILE or a pipe\n",
                  kCommandName);
     return 2;
