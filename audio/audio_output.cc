@@ -11,9 +11,9 @@
 
 #include "audio/background_work.h"
 #include "audio/mixer.h"
-#include "audio/pulse_delivery.h"
 #include "audio/sound_stage.h"
 #include "audio/source_settings.h"
+#include "audio/stream_delivery.h"
 #include "audio/wav_chunks.h"
 
 namespace lullbrook {
@@ -52,7 +52,7 @@ struct AudioOutput::State {
   // Or mixed and played by OpenAL Soft's own output, both streams on it.
   std::unique_ptr<Mixer> listed_output;
   // Takes the stage's streams to the sound server; gone before the stage.
-  std::unique_ptr<PulseDelivery> delivery;
+  std::unique_ptr<StreamDelivery> delivery;
 
   ~State() { delivery.reset(); }
 
@@ -127,9 +127,9 @@ std::unique_ptr<Mixer> OpenListedOutput(const SourceSettings& settings) {
 std::unique_ptr<AudioOutput> AudioOutput::OpenAudio() {
   // The server is asked first, before OpenAL Soft, which would wait on a
   // silent one for good.
-  PulseDelivery::Opening opening;
-  std::unique_ptr<PulseDelivery> delivery = PulseDelivery::Open(kOpenBound, opening);
-  if (opening == PulseDelivery::Opening::kNoAnswer) return nullptr;
+  StreamDelivery::Opening opening;
+  std::unique_ptr<StreamDelivery> delivery = StreamDelivery::Open(kOpenBound, opening);
+  if (opening == StreamDelivery::Opening::kNoAnswer) return nullptr;
   const SourceSettings settings = SourceSettings::Measure();
   auto state = std::make_unique<State>();
   if (delivery) {

@@ -1,7 +1,9 @@
 #include "audio/mixer_device.h"
 
 #include <AL/efx.h>
+#ifdef __linux__
 #include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -73,9 +75,12 @@ void CloseDevice(ALCdevice* device, ALCcontext* context) {
 // The name under which OpenAL Soft lists ALSA's default device.
 constexpr std::string_view kAlsaDefault = "ALSA Default";
 
+#ifdef __linux__
 // alsa-lib writes a complaint to standard error for every device it cannot
 // open; the program says "No sound available" itself, so they stay unsaid.
 void KeepAlsaQuiet(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() { snd_lib_error_set_handler(&KeepAlsaQuiet); }
 
 // Whether ALSA's default device opens, asked without a word on standard error,
 // before OpenAL Soft, which would report a failure there, is let try it.
@@ -85,6 +90,11 @@ bool AlsaDefaultOpens() {
   snd_pcm_close(pcm);
   return true;
 }
+#else
+// Elsewhere there is no ALSA, and OpenAL Soft lists no device of it.
+void QuietenAlsa() {}
+bool AlsaDefaultOpens() { return false; }
+#endif
 
 // OpenAL Soft's loopback device, where it offers one.
 struct LoopbackFunctions {
@@ -122,7 +132,7 @@ std::optional<std::string> ListedOutputName() {
 }
 
 std::unique_ptr<MixerDevice> MixerDevice::OpenListedOutput() {
-  snd_lib_error_set_handler(&KeepAlsaQuiet);
+  QuietenAlsa();
   const std::optional<std::string> name = ListedOutputName();
   if (!name || (*name == kAlsaDefault && !AlsaDefaultOpens())) return nullptr;
   ALCdevice* device = alcOpenDevice(name->c_str());

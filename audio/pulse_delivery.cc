@@ -76,6 +76,10 @@ void Drop(pa_operation* operation) {
 
 }  // namespace
 
+std::unique_ptr<StreamDelivery> StreamDelivery::Open(milliseconds bound, Opening& opening) {
+  return PulseDelivery::Open(bound, opening);
+}
+
 std::unique_ptr<PulseDelivery> PulseDelivery::Open(milliseconds bound, Opening& opening) {
   std::unique_ptr<PulseDelivery> delivery(new PulseDelivery());
   opening = Opening::kNoServer;

@@ -11,6 +11,7 @@
 #include "audio/alarm_hearing.h"
 #include "audio/output_streams.h"
 #include "audio/sound_stage.h"
+#include "audio/stream_delivery.h"
 
 namespace lullbrook {
 
@@ -22,11 +23,8 @@ namespace lullbrook {
 // until a server answers; the voices live in the stage and sound on as soon
 // as it does. No call waits on the server: only on libpulse's thread, for as
 // long as it renders one request.
-class PulseDelivery {
+class PulseDelivery final : public StreamDelivery {
  public:
-  // What came of the first connection.
-  enum class Opening { kReady, kNoServer, kNoAnswer };
-
   // Connects to the default server and waits up to `bound` for it to answer:
   // the delivery when it did; otherwise nothing, and `opening` says whether
   // no server was there (refused or absent) or one did not answer in time.
@@ -34,22 +32,22 @@ class PulseDelivery {
   // it sets up at the first call, waits on a silent server without a bound.
   static std::unique_ptr<PulseDelivery> Open(std::chrono::milliseconds bound, Opening& opening);
   // Stops libpulse's thread and lets the server go, without waiting on it.
-  ~PulseDelivery();
+  ~PulseDelivery() override;
   PulseDelivery(const PulseDelivery&) = delete;
   PulseDelivery& operator=(const PulseDelivery&) = delete;
 
   // Where the streams' sound comes from, from now on.
-  void Deliver(SoundStage& stage);
+  void Deliver(SoundStage& stage) override;
   // Whether anything sounds on `stream`: it is uncorked and fed from the
   // stage, or corked and its queued sound dropped. Called after every change
   // to the stream's voices: a stream that already flows has what it queued
   // replaced by sound mixed afresh, so that the change is heard at once.
-  void SetSounding(Stream stream, bool sounding);
+  void SetSounding(Stream stream, bool sounding) override;
   // Asks the server how the alarm's stream and its output stand in the
   // mixer; the answer is in Hearing() a moment later (a few milliseconds on
   // a server that answers at all), kUnknown until then.
-  void CheckAlarmHearing();
-  AlarmHearing Hearing();
+  void CheckAlarmHearing() override;
+  AlarmHearing Hearing() override;
 
  private:
   PulseDelivery() = default;

@@ -52,7 +52,7 @@ std::optional<StorageMapping> OfferedMapping() {
 
 // Asks the system to back the whole pages of [start, start + bytes) with huge
 // pages as they are first written, where it offers them; only a hint.
-void AdviseHugePages(void* start, size_t bytes) {
+void AdviseHugePages([[maybe_unused]] void* start, [[maybe_unused]] size_t bytes) {
 #ifdef __linux__
   const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t first = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);

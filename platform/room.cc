@@ -1,6 +1,10 @@
 #include "platform/room.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 #include <barrier>
 #include <system_error>
@@ -10,9 +14,15 @@
 namespace lullbrook {
 
 bool AddressSpaceLeftFor(size_t bytes) {
+#ifdef _WIN32
+  void* room = VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS);
+  if (room == nullptr) return false;
+  VirtualFree(room, 0, MEM_RELEASE);
+#else
   void* room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (room == MAP_FAILED) return false;
   munmap(room, bytes);
+#endif
   return true;
 }
 

@@ -2,7 +2,8 @@
 # Installs the Debian packages Lullbrook needs: `install-deps.sh run` what
 # building and running the program and the render tool needs, and
 # `install-deps.sh test` (the default) that and everything the tests,
-# benchmarks, manual pages and package need besides.
+# benchmarks, manual pages and package need besides, the Windows build and
+# its tests under wine included (`install-deps.sh windows` alone).
 # Idempotent: packages already present are skipped, and apt is only asked
 # when something is missing. Run as root (or through sudo).
 set -euo pipefail
@@ -52,11 +53,20 @@ test_packages=(
   hyperfine
 )
 
+# The Windows build, cross-compiled with mingw-w64's compilers of the posix
+# thread model (std::mutex and std::thread need it), and its tests under wine
+# (wine64 runs console programs without a display), with GoogleTest built
+# from its source package.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest wine wine64
+)
+
 case ${1:-test} in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  windows) packages=("${windows_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
   *)
-    echo "usage: install-deps.sh [run|test]" >&2
+    echo "usage: install-deps.sh [run|test|windows]" >&2
     exit 2
     ;;
 esac

@@ -310,15 +310,7 @@ int ReplaceRegularFile(const std::string& path, std::span<const uint8_t> bytes) 
 
 }  // namespace
 
-int WriteAll(int descriptor, std::span<const uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return errno;
-    bytes = bytes.subspan(static_cast<size_t>(written));
-  }
-  return 0;
-}
+bool StandardOutputIsATerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 int WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
   struct stat status;

@@ -25,7 +25,17 @@ namespace lullbrook {
 //   opened and written in place;
 // - a directory is refused with EISDIR.
 // A file-size limit shows as EFBIG as long as SIGXFSZ is ignored.
+// On Windows `path` is UTF-8, and the new file, written whole under a
+// temporary name beside it, replaces an existing one by ReplaceFileW, which
+// keeps its attributes and access rights, or is renamed into place
+// (MoveFileExW); a read-only file is refused with EACCES, and where no file
+// can be made beside it the existing file is written in place.
 [[nodiscard]] int WriteOutputFile(const std::string& path, std::span<const uint8_t> bytes);
+
+// Whether standard output is a terminal, where a WAV image would only garble
+// the screen. On Windows a console; the NUL device, which the C runtime's
+// isatty also counts, is not one.
+[[nodiscard]] bool StandardOutputIsATerminal();
 
 // Writes every byte to `descriptor`; returns 0 or the errno of the failure.
 [[nodiscard]] int WriteAll(int descriptor, std::span<const uint8_t> bytes);

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -24,13 +25,15 @@ namespace {
 constexpr char kCommandName[] = "lullbrook-render";
 constexpr std::string_view kAlarmBeepName = "Alarm Beep";
 constexpr char kHelp[] =
-    "Usage: lullbrook-render [-o FILE] SOUND\n"
+    "Usage: lullbrook-render [-o FILE] [-s SEED] SOUND\n"
     "  or:  lullbrook-render --list\n"
     "Write one of Lullbrook's sounds as a WAV file, generated exactly as the\n"
     "program generates it when PLAY is pressed.\n"
     "\n"
     "  -o, --output=FILE  write the WAV file to FILE instead of standard output\n"
     "                     ('-' means standard output, which must not be a terminal)\n"
+    "  -s, --seed=SEED    draw a white or brownish noise from SEED (0 to 4294967295),\n"
+    "                     the same every time; without it they differ from run to run\n"
     "  -l, --list         list the sound names, one a line, and exit\n"
     "  -h, --help         display this help and exit\n"
     "  -V, --version      output version information and exit\n"
@@ -48,6 +51,7 @@ struct RenderRequest {
   Task task = Task::kRender;
   std::string sound;
   std::optional<std::string> output_path;
+  std::optional<uint32_t> seed;
 };
 
 std::vector<std::string_view> SoundNames() {
@@ -101,24 +105,42 @@ int FinishStandardOutput() {
   return 1;
 }
 
+// The seed a --seed argument names: a whole number in uint32_t's range,
+// written in decimal digits alone.
+std::optional<uint32_t> SeedOf(std::string_view text) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  uint64_t seed = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    seed = seed * 10 + static_cast<uint64_t>(digit - '0');
+  }
+  if (seed > UINT32_MAX) return std::nullopt;
+  return static_cast<uint32_t>(seed);
+}
+
 // Parses the options with getopt_long, which prints its own message for an
 // unknown option or a missing argument; returns the request or an exit code.
 std::variant<RenderRequest, int> ParseArguments(int argc, char** argv) {
   static const option kOptions[] = {
-      {"output", required_argument, nullptr, 'o'},
-      {"list", no_argument, nullptr, 'l'},
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},
-      {nullptr, 0, nullptr, 0},
+      {"output", required_argument, nullptr, 'o'}, {"seed", required_argument, nullptr, 's'},
+      {"list", no_argument, nullptr, 'l'},         {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
   };
   // getopt's messages start with argv[0]: the same name however the tool was started.
   char program_name[] = "lullbrook-render";
   if (argc > 0) argv[0] = program_name;
   RenderRequest request;
-  for (int option; (option = getopt_long(argc, argv, "o:lhV", kOptions, nullptr)) != -1;) {
+  for (int option; (option = getopt_long(argc, argv, "o:s:lhV", kOptions, nullptr)) != -1;) {
     switch (option) {
       case 'o':
         request.output_path = optarg;
+        break;
+      case 's':
+        request.seed = SeedOf(optarg);
+        if (!request.seed) {
+          return UsageMistake("invalid seed " + Shown(optarg) + " (a whole number from 0 to " +
+                              std::to_string(UINT32_MAX) + ")");
+        }
         break;
       case 'l':
         request.task = Task::kList;
@@ -197,12 +219,13 @@ int Render(const RenderRequest& request) {
   if (!recipe) return UnknownSound(request.sound);
   const bool to_standard_output = !request.output_path || *request.output_path == "-";
   // A WAV image written to a terminal would only garble the screen.
-  if (to_standard_output && isatty(STDOUT_FILENO)) {
+  if (to_standard_output && StandardOutputIsATerminal()) {
     std::fprintf(stderr, "%s: will not write a WAV image to a terminal; use -o FILE or a pipe\n",
                  kCommandName);
     return 2;
   }
   NoiseSource noise;
+  if (request.seed) noise.random.Seed(*request.seed);
   const std::optional<SynthesizedSound> sound = SynthesizeSound(*recipe, noise);
   if (!sound) {
     std::fprintf(stderr, "%s: not enough memory for the sound buffer\n", kCommandName);

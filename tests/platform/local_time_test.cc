@@ -15,20 +15,27 @@ int32_t SecondOfDay(const TimeOfDay& time) {
   return time.hour * 3600 + time.minute * 60 + time.second;
 }
 
+// Sets the environment's TZ, or takes it out for an empty `zone`.
+void SetTimeZoneVariable(const char* zone) {
+#ifdef _WIN32
+  _putenv_s("TZ", zone);
+#else
+  if (*zone == '\0') {
+    unsetenv("TZ");
+  } else {
+    setenv("TZ", zone, 1);
+  }
+#endif
+}
+
 // Sets TZ for the duration of a test and puts the old value back after it.
 class ScopedTimeZone {
  public:
   ScopedTimeZone() {
     if (const char* old = std::getenv("TZ")) old_ = old;
   }
-  ~ScopedTimeZone() {
-    if (old_) {
-      setenv("TZ", old_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-  }
-  void Set(const char* zone) { setenv("TZ", zone, 1); }
+  ~ScopedTimeZone() { SetTimeZoneVariable(old_ ? old_->c_str() : ""); }
+  void Set(const char* zone) { SetTimeZoneVariable(zone); }
 
  private:
   std::optional<std::string> old_;
@@ -36,13 +43,14 @@ class ScopedTimeZone {
 
 // The machine's clock, read in zones with a known offset from UTC, lands on
 // the UTC second of the day shifted by that offset. The zone is changed while
-// the program runs, as a user changing the time zone would.
+// the program runs, as a user changing the time zone would. The zones' names
+// have three letters, the only names Windows' C runtime reads.
 TEST(MachineLocalTimeTest, FollowsTheTimeZoneInForceAtEachReading) {
   ScopedTimeZone zone;
   const struct {
     const char* tz;
     int32_t east_of_utc_seconds;
-  } cases[] = {{"UTC0", 0}, {"EAST-5:30", 19800}, {"WEST11", -39600}, {"UTC0", 0}};
+  } cases[] = {{"UTC0", 0}, {"IST-5:30", 19800}, {"SST11", -39600}, {"UTC0", 0}};
   for (const auto& c : cases) {
     zone.Set(c.tz);
     const std::time_t before = std::time(nullptr);
@@ -61,7 +69,7 @@ TEST(MachineLocalTimeTest, FollowsTheTimeZoneInForceAtEachReading) {
 TEST(MachineLocalTimeTest, CountsLocalCalendarDaysSince1970) {
   ScopedTimeZone zone;
   for (const auto& [tz, east_of_utc_seconds] :
-       {std::pair{"UTC0", 0}, {"EAST-14", 50400}, {"WEST12", -43200}}) {
+       {std::pair{"UTC0", 0}, {"LIT-14", 50400}, {"BIT12", -43200}}) {
     zone.Set(tz);
     const std::time_t before = std::time(nullptr);
     const TimeOfDay now = LocalTime::Machine().ReadTimeOfDay();

@@ -395,7 +395,7 @@ struct OptionCase {
 };
 
 const std::string kVersionLine = "lullbrook-render (Lullbrook) " LULLBROOK_VERSION "\n";
-const std::string kUsage = "Usage: lullbrook-render [-o FILE] SOUND\n";
+const std::string kUsage = "Usage: lullbrook-render [-o FILE] [-s SEED] SOUND\n";
 // Stands for the names --list prints, each indented by two spaces.
 constexpr char kEverySound[] = "{every sound}";
 const std::string kCannotWriteOutput = "lullbrook-render: cannot write to standard output: ";
@@ -429,6 +429,27 @@ std::vector<OptionCase> OptionCases() {
        2,
        "",
        std::string("lullbrook-render: option '--output' requires an argument\n") + kTryHelp},
+      {"SeedNotANumber",
+       {"--seed=twelve", "Alarm Beep"},
+       2,
+       "",
+       std::string("lullbrook-render: invalid seed 'twelve' (a whole number from 0 to "
+                   "4294967295)\n") +
+           kTryHelp},
+      {"SeedPastTheLargest",
+       {"-s", "4294967296", "Alarm Beep"},
+       2,
+       "",
+       std::string("lullbrook-render: invalid seed '4294967296' (a whole number from 0 to "
+                   "4294967295)\n") +
+           kTryHelp},
+      {"NegativeSeed",
+       {"--seed=-1", "Alarm Beep"},
+       2,
+       "",
+       std::string("lullbrook-render: invalid seed '-1' (a whole number from 0 to "
+                   "4294967295)\n") +
+           kTryHelp},
       {"ListWithAnOperand",
        {"--list", "extra"},
        2,
@@ -628,6 +649,22 @@ TEST_F(RenderCommandTest, TheFirstBrownNoisesAreThePinnedFiles) {
     ASSERT_EQ(run.exit_code, 0) << run.error;
     EXPECT_EQ(test_support::Sha256Hex(run.output), pinned.sha256)
         << "the rendered noise changed; if that was meant, pin the new digest";
+  }
+}
+
+// A seed makes the white and brownish noises the same from run to run, and
+// another seed another noise; the largest seed is taken too.
+TEST_F(RenderCommandTest, ASeedGivesTheSameNoiseEveryTime) {
+  for (const char* sound :
+       {"Generate Absolute Random White Noise", "Generate Brownish/White Noise"}) {
+    SCOPED_TRACE(sound);
+    const ToolRun first = RunTool({"--seed=7", sound});
+    const ToolRun again = RunTool({"-s", "7", sound});
+    const ToolRun other = RunTool({"--seed=4294967295", sound});
+    ASSERT_EQ(first.exit_code, 0) << first.error;
+    ASSERT_EQ(other.exit_code, 0) << other.error;
+    EXPECT_EQ(first.output, again.output);
+    EXPECT_NE(first.output, other.output);
   }
 }
 
