@@ -23,18 +23,23 @@ trap 'StopProgram; StopWindowManager; StopSoundServer; StopDisplay; StopBuses' E
 
 faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT\.so')
 
+# Gives the program's clock an offset of $1 seconds from the true time. The
+# file is replaced whole, since the program reads it at every look at the clock.
+OffsetClock() {
+  printf '%+d\n' "$1" >"$clock_file.new"
+  mv "$clock_file.new" "$clock_file"
+}
+
 # Sets the program's clock (UTC) to today's $1 (HH:MM:SS) from now on.
 SetClockTo() {
   local now target
   now=$(date +%s)
   target=$(date -u -d "$(date -u +%F) $1" +%s)
-  printf '%+d\n' $((target - now)) >"$clock_file"
+  OffsetClock $((target - now))
 }
 
 # Moves the program's clock $1 seconds on.
-MoveClockOn() {
-  printf '%+d\n' $(($(cat "$clock_file") + $1)) >"$clock_file"
-}
+MoveClockOn() { OffsetClock $(($(cat "$clock_file") + $1)); }
 
 # Starts the program at 06:29:00 with its window, enables the alarm for the
 # default 06:30, closes the window with its close box and keeps the alarm;
