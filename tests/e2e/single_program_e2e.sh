@@ -62,7 +62,8 @@ EndWithSigterm
 
 echo "Started without a window for the kept alarm, a second launch shows the window"
 StartProgram AtNoon --background
-ExpectNoWindowFor 3
+WaitForBusName --session org.mpris.MediaPlayer2.lullbrook
+ExpectNoWindowFor 1
 LaunchAgain
 WaitForWindow "Lullbrook Compact" >/dev/null
 EndWithSigterm

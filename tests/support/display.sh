@@ -6,8 +6,8 @@
 # (where the program keeps its settings, and its autostart entry while an
 # alarm is set: never the user's own); StopDisplay stops that Xvfb, and only
 # it, by its pid, and removes the folder. StartWindowManager starts Openbox on
-# it and waits until it has announced itself on the root window;
-# StopWindowManager stops it, by its pid.
+# it and waits until it has shown a window; StopWindowManager stops it, by its
+# pid.
 
 display_pid=""
 display_dir=""
@@ -69,17 +69,36 @@ StopDisplay() {
 }
 
 window_manager_pid=""
+window_manager_probe="Window manager probe"
 
+# Openbox names itself on the root window (_NET_SUPPORTING_WM_CHECK) before
+# its start is over, and a window mapped in between is left unshown until
+# Openbox next hears from the X server, which may be never. So once it has
+# named itself, and so takes the windows' maps, it counts as started only when
+# it has shown a probe window; while it has not, a property of the root window,
+# which it listens to, is changed, so that it hears from the server.
 StartWindowManager() {
-  local tries
+  local tries probe_pid shown=1
   openbox --sm-disable >/dev/null 2>&1 &
   window_manager_pid=$!
   for tries in $(seq 1 100); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then return 0; fi
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done
-  echo "display.sh: the window manager did not start" >&2
-  return 1
+  xmessage -title "$window_manager_probe" probe >/dev/null 2>&1 &
+  probe_pid=$!
+  for tries in $(seq 1 300); do
+    xprop -root -f _LULLBROOK_TEST_NUDGE 32c -set _LULLBROOK_TEST_NUDGE "$tries" 2>/dev/null
+    if xdotool search --onlyvisible --name "^$window_manager_probe\$" >/dev/null 2>&1; then
+      shown=0
+      break
+    fi
+    sleep 0.1
+  done
+  kill "$probe_pid" 2>/dev/null || true
+  wait "$probe_pid" 2>/dev/null || true
+  ((shown == 0)) || echo "display.sh: the window manager did not start" >&2
+  return $shown
 }
 
 StopWindowManager() {
