@@ -2,7 +2,8 @@
 # End to end under a window manager that draws a title bar (Openbox): the
 # outer frame of MainWindow, and of the Help window, sits at half the room
 # the screen leaves, measured from the frame extents the window manager
-# publishes, to within a pixel.
+# publishes, to within a pixel. The Help window belongs with the main window
+# (WM_TRANSIENT_FOR), which the window manager would rather centre it on.
 # Usage: window_frame_e2e.sh LULLBROOK REQUEST_CLOSE
 set -euo pipefail
 lullbrook=$1 request_close=$2
@@ -44,7 +45,13 @@ window=$(WaitForWindow "Lullbrook Compact")
 ExpectFrameCentred "$window"
 
 ClickControl "$window" help
-ExpectFrameCentred "$(WaitForWindow "Help")"
+help=$(WaitForWindow "Help")
+ExpectFrameCentred "$help"
+owner=$(xprop -id "$help" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*$' || true)
+if ((owner != window)); then
+  echo "e2e: the Help window's transient parent is ${owner:-none}, not the main window $window" >&2
+  exit 1
+fi
 
 "$request_close" "$window"
 ExpectProgramEndsWithCodeZero

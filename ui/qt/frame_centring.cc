@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <climits>
 
 namespace lullbrook {
 namespace {
@@ -18,26 +19,45 @@ QMargins FrameOf(const QWidget* window) {
   return handle == nullptr ? QMargins() : handle->frameMargins();
 }
 
-// Moves the frame to the centre; answers the frame's outer size it centred.
-// The inner area is placed, so that the result does not hang on how the
-// window manager reads a position request.
-QSize Centre(QWidget* window) {
-  const QMargins frame = FrameOf(window);
-  const QSize outer = window->size().grownBy(frame);
-  if (const QScreen* screen = window->screen()) {
-    const QPoint corner = CentredFramePosition(screen->geometry(), outer);
-    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
-  }
-  return outer;
+// Where the window system has the window now, its inner area and its outer
+// frame: the widget's own geometry runs ahead of it while a move is on its way.
+QRect InnerArea(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  return handle == nullptr ? window->geometry() : handle->geometry();
 }
 
-// Watches the window until the window manager's frame has been centred. On
-// X11 the frame comes after the window is shown, and the inner area keeps its
-// place, so the window is only exposed, not moved.
+QPoint FrameCorner(const QWidget* window) {
+  const QMargins frame = FrameOf(window);
+  return InnerArea(window).topLeft() - QPoint(frame.left(), frame.top());
+}
+
+// Where the window's outer frame belongs on its screen, by the frame the
+// window manager has put around it so far.
+QPoint CentredCorner(const QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (screen == nullptr) return FrameCorner(window);
+  return CentredFramePosition(screen->geometry(), window->size().grownBy(FrameOf(window)));
+}
+
+// Moves the inner area by how far the frame is from the centre, so that a
+// second try comes closer whether the window manager reads a position
+// request as the frame's corner or as the inner area's.
+void Centre(QWidget* window) {
+  const QPoint off = CentredCorner(window) - FrameCorner(window);
+  if (!off.isNull()) window->setGeometry(QRect(InnerArea(window).topLeft() + off, window->size()));
+}
+
+// Watches the window until the window manager has framed it and the frame
+// sits at the centre: on X11 the frame comes only after the window is shown
+// (until then the inner area was centred, and stays where the user puts it),
+// and a window manager may first place a window where it likes (over its
+// owner, for one that belongs with another). Each move is asked for once
+// from where the window is, and a few at most, so that a window manager that
+// will not have the window there is not fought forever; once centred, later
+// moves are the user's own and are left alone.
 class FrameWatcher : public QObject {
  public:
-  FrameWatcher(QWidget* window, QSize centred)
-      : QObject(window), window_(window), centred_(centred) {
+  explicit FrameWatcher(QWidget* window) : QObject(window), window_(window) {
     window->windowHandle()->installEventFilter(this);
   }
 
@@ -45,15 +65,23 @@ class FrameWatcher : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type != QEvent::Expose && type != QEvent::Move && type != QEvent::Resize) return false;
-    if (window_->size().grownBy(FrameOf(window_)) == centred_) return false;
-    centred_ = Centre(window_);
-    if (!FrameOf(window_).isNull()) deleteLater();
+    if (FrameOf(window_).isNull()) return false;
+    const QPoint corner = FrameCorner(window_);
+    if (corner == CentredCorner(window_) || tries_ == kMostTries) {
+      deleteLater();
+    } else if (corner != asked_from_) {
+      asked_from_ = corner;
+      ++tries_;
+      Centre(window_);
+    }
     return false;
   }
 
  private:
+  static constexpr int kMostTries = 4;
   QWidget* window_;
-  QSize centred_;
+  QPoint asked_from_{INT_MIN, INT_MIN};
+  int tries_ = 0;
 };
 
 }  // namespace
@@ -66,9 +94,9 @@ QPoint CentredFramePosition(const QRect& screen, const QSize& outer) {
 
 void CentreFrameOnScreen(QWidget* window) {
   window->winId();  // the native window, watched from its first showing
-  const QSize centred = Centre(window);
+  Centre(window);
   // Owned by the window.
-  if (FrameOf(window).isNull()) new FrameWatcher(window, centred);
+  if (FrameOf(window).isNull()) new FrameWatcher(window);
 }
 
 }  // namespace lullbrook

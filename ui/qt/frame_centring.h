@@ -13,11 +13,11 @@ namespace lullbrook {
 // left of the screen's origin.
 QPoint CentredFramePosition(const QRect& screen, const QSize& outer);
 
-// Centres the window's outer frame on its screen now, and once more when the
+// Centres the window's outer frame on its screen now, and again once the
 // window manager has put its frame around the window, which on X11 it does
-// only after the window is shown: until then the frame is the bare inner
-// area. Called before the window is first shown, it shows there at once.
-// Moves that leave the frame's size alone, the user's own, are left alone.
+// only after the window is shown (until then the frame is the bare inner
+// area), until the frame sits at the centre. Called before the window is
+// first shown, it shows there at once. Once centred, moves are the user's.
 void CentreFrameOnScreen(QWidget* window);
 
 }  // namespace lullbrook

@@ -45,19 +45,23 @@ const char* ImageFormatOf(std::span<const uint8_t> image_file) {
   return png ? "PNG" : "ICO";
 }
 
+// A window that belongs with another is a dialog: X11 window managers are
+// told its owner only then (WM_TRANSIENT_FOR).
 Qt::WindowFlags FlagsFor(WindowStyle style) {
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags = (style.belongs_with ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
   if (style.minimise_box) flags |= Qt::WindowMinimizeButtonHint;
   return flags;
 }
 
-// Only a Wayland compositor is told: on X11 the window is centred on the
-// screen, and a window manager would rather centre it on its owner.
+// A Wayland compositor places the window over its owner; an X11 window
+// manager groups the two and keeps the window above its owner, and a window
+// manager that places it over its owner is overruled by the centring on the
+// screen, which watches the window until its frame is centred.
 // Both native windows exist.
 void BelongWith(QWidget* window, QWidget* owner) {
-  if (owner == nullptr || QGuiApplication::platformName() != QLatin1String("wayland")) return;
-  window->windowHandle()->setTransientParent(owner->windowHandle());
+  if (owner != nullptr) window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 }  // namespace

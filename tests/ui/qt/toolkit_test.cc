@@ -413,13 +413,13 @@ TEST_F(ToolkitTest, WindowGoesBackToItsSizeWhenMaximisedOrMadeFullScreen) {
   }
 }
 
-TEST_F(ToolkitTest, AWindowThatBelongsWithAnotherIsCentredOnTheScreenOffWayland) {
+TEST_F(ToolkitTest, AWindowThatBelongsWithAnotherIsToldItsOwnerAndCentredOnTheScreen) {
   ASSERT_TRUE(
       toolkit_.OpenWindow(kOtherWindow, {0, 0, 100, 50}, "Belongs", {.belongs_with = kWindow}));
   const QWidget* window = WindowWidget(toolkit_, kOtherWindow);
-  // Only a Wayland compositor is told the owner; here the window manager
-  // would centre the window on its owner rather than on the screen.
-  EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
+  EXPECT_EQ(window->windowHandle()->transientParent(),
+            WindowWidget(toolkit_, kWindow)->windowHandle());
+  // Centred on the screen, not on its owner.
   const QRect screen = window->screen()->geometry();
   const QRect frame = window->frameGeometry();
   EXPECT_LE(std::abs(frame.left() - (screen.width() - frame.right() - 1)), 1);
