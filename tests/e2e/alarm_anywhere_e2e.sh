@@ -23,13 +23,6 @@ trap 'StopProgram; StopWindowManager; StopSoundServer; StopDisplay; StopBuses' E
 
 faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT\.so')
 
-# Gives the program's clock an offset of $1 seconds from the true time. The
-# file is replaced whole, since the program reads it at every look at the clock.
-OffsetClock() {
-  printf '%+d\n' "$1" >"$clock_file.new"
-  mv "$clock_file.new" "$clock_file"
-}
-
 # Sets the program's clock (UTC) to today's $1 (HH:MM:SS) from now on.
 SetClockTo() {
   local now target

@@ -30,12 +30,10 @@ SleepUntil() {
 
 # Sets the program's clock to read $1 (a time of day on 2024-03-01, UTC) at
 # the next whole second of the true clock, and notes that second as
-# `launched`. The file is replaced whole: the program reads it at every look
-# at the clock.
+# `launched`.
 SetTheClock() {
   local next=$(($(date +%s) + 1))
-  echo "$(($(date -u -d "2024-03-01 $1" +%s) - next))" >"$clock_file.new"
-  mv "$clock_file.new" "$clock_file"
+  OffsetClock $(($(date -u -d "2024-03-01 $1" +%s) - next))
   launched=$next
 }
 

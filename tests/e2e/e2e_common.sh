@@ -198,6 +198,14 @@ Hear() {
   WithOneRetake HearOnce "$@"
 }
 
+# Gives the clock that libfaketime reads from $clock_file an offset of $1
+# seconds from the true time. The file is replaced whole, since the program
+# reads it at every look at the clock.
+OffsetClock() {
+  printf '%+d\n' "$1" >"$clock_file.new"
+  mv "$clock_file.new" "$clock_file"
+}
+
 # Waits up to 10 s until the program shows a list or a menu beside its own
 # windows, so that keys typed next go to it: on a busy machine the program
 # may take its time to open one, and keys typed before would go elsewhere.

@@ -23,7 +23,7 @@ StartBuses
 StartDisplay
 StartSoundServer
 clock_file="$buses_dir/faketime"
-echo "+0" >"$clock_file"
+OffsetClock 0
 StartMainWindow env LD_PRELOAD="$faketime_library" FAKETIME_TIMESTAMP_FILE="$clock_file" \
   FAKETIME_NO_CACHE=1 "$lullbrook"
 
@@ -45,7 +45,7 @@ title=$(playerctl -p lullbrook metadata xesam:title)
 }
 
 echo "Ten minutes later: still sounding, still kept awake"
-echo "+600" >"$clock_file"
+OffsetClock 600
 sleep 1.5
 # The sound output may take the jump for a server that went quiet, and
 # connect again.
@@ -53,7 +53,7 @@ HearWithin 10 "$expect_sound" tone 440
 WaitForSleepBlocks "Lullbrook Compact, Playing sounds, block"
 
 echo "Sixteen minutes later: silent, no block on sleep, the player Stopped"
-echo "+960" >"$clock_file"
+OffsetClock 960
 WaitForSleepBlocks ""
 Hear "$expect_sound" silence
 [[ $(playerctl -p lullbrook status) == Stopped ]]
