@@ -100,6 +100,71 @@ if compgen -G "$renders/.lullbrook-render-*" >/dev/null; then
   failures+=("a temporary file left behind")
 fi
 
+echo "test-windows: the 440 Hz tone through WASAPI to a private PulseAudio server"
+# Waits up to a minute, while process PID runs, for its log to hold a line
+# that starts with WORD (the C runtime ends its lines with CR LF).
+await_line() {  # LOG WORD PID
+  local tries
+  for ((tries = 0; tries < 600; tries++)); do
+    grep -q "^$2" "$1" && return 0
+    kill -0 "$3" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# Waits up to five seconds for some stream on the server to flow (FLOWING
+# "no") or for none to (FLOWING "yes").
+await_corked() {  # FLOWING
+  local tries inputs
+  for ((tries = 0; tries < 50; tries++)); do
+    if inputs=$(pactl list sink-inputs 2>/dev/null); then
+      if [[ $1 == no ]] && grep -q "Corked: no" <<<"$inputs"; then return 0; fi
+      if [[ $1 == yes ]] && ! grep -q "Corked: no" <<<"$inputs"; then return 0; fi
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+# Runs PROGRAM under wine with wine's PulseAudio driver (and no other, so
+# that nothing falls back on the machine's ALSA), records the server's sink,
+# and looks for the tone; the stream must flow while the tone sounds and be
+# stopped (corked by wine) once the program is idle. Exits as find_tone does.
+tone_through_wasapi() {  # PROGRAM
+  local name log recording pid code=0
+  name=$(basename "$1" .exe)
+  log=build-windows/$name.log recording=$SOUND_SERVER_DIR/$name.raw
+  StartSinkRecording "$recording" || return 1
+  WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,wineoss.drv=" "$WINELOADER" "$1" 2 >"$log" 2>&1 &
+  pid=$!
+  if ! await_line "$log" sounding "$pid" || ! await_corked no; then
+    echo "  $name: its stream did not flow while the tone sounded"
+    code=1
+  fi
+  if ! await_line "$log" idle "$pid" || ! await_corked yes; then
+    echo "  $name: its stream still flowed once idle"
+    code=1
+  fi
+  wait "$pid" || code=1
+  StopSinkRecording
+  tr -d '\r' <"$log" | sed 's/^/  /'
+  "$linux_build/tests/audio/find_tone" "$recording" 440 28000 | sed 's/^/  /'
+  local found=${PIPESTATUS[0]}
+  ((code == 0)) && return "$found"
+  return "$code"
+}
+sound_checks() {
+  source tests/support/sound_server.sh
+  trap StopSoundServer EXIT
+  StartSoundServer || return 1
+  local program
+  while read -r program; do
+    WithOneRetake tone_through_wasapi "$program" || return 1
+  done <build-windows/sound-checks.txt
+}
+if ! (sound_checks); then
+  failures+=("the tone through WASAPI")
+fi
+
 if ((${#failures[@]} > 0)); then
   echo "test-windows: failed: ${failures[*]}" >&2
   exit 1

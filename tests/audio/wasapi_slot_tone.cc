@@ -1,0 +1,71 @@
+// Plays the 440 Hz tone in a row's slot of the audio output as the program
+// opens it on Windows, asks how the alarm would be heard, then frees the slot
+// and stays idle: the program's own sound path through WASAPI, for recording
+// through the sound server behind it. Says "sounding", the alarm's hearing
+// and "idle" as each comes, on standard output.
+// Usage: wasapi_slot_tone SECONDS
+// Exits 0 when the output opened with the program's own delivery (only it
+// answers how the alarm is heard) and the answer was kHeard, 1 otherwise.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include "audio/audio_output.h"
+#include "synth/sound_recipe.h"
+
+namespace lullbrook {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr SlotId kSlot{40};
+// How long the delivery's thread may take to read the mixer.
+constexpr milliseconds kHearingBound{10'000};
+
+void Say(const char* what) {
+  std::puts(what);
+  std::fflush(stdout);
+}
+
+AlarmHearing AwaitHearing(AudioOutput& output) {
+  output.CheckAlarmHearing();
+  const auto deadline = std::chrono::steady_clock::now() + kHearingBound;
+  while (output.AlarmHearingFound() == AlarmHearing::kUnknown &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return output.AlarmHearingFound();
+}
+
+int PlayTone(std::chrono::seconds seconds) {
+  std::unique_ptr<AudioOutput> output = AudioOutput::OpenAudio();
+  if (!output) return std::fprintf(stderr, "wasapi_slot_tone: no audio output\n"), 1;
+  NoiseSource noise;
+  const auto tone = SynthesizeSound({Generator::kSineTone, 440}, noise);
+  if (!tone || !output->LoadSlot(kSlot, tone->Image())) {
+    return std::fprintf(stderr, "wasapi_slot_tone: the tone could not be loaded\n"), 1;
+  }
+  output->PlaySlot(kSlot, Looping::kForever, 100);
+  Say("sounding");
+  const AlarmHearing hearing = AwaitHearing(*output);
+  // Heard, not known, or the warning the window would show.
+  const std::string_view warning = HearingWarning(hearing);
+  std::printf("alarm hearing: %s\n", hearing == AlarmHearing::kHeard     ? "heard"
+                                     : hearing == AlarmHearing::kUnknown ? "unknown"
+                                                                         : warning.data());
+  std::this_thread::sleep_for(seconds);
+  output->FreeSlot(kSlot);
+  Say("idle");
+  std::this_thread::sleep_for(seconds);
+  return hearing == AlarmHearing::kHeard ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace lullbrook
+
+int main(int argc, char** argv) {
+  if (argc != 2) return std::fprintf(stderr, "usage: wasapi_slot_tone SECONDS\n"), 2;
+  return lullbrook::PlayTone(std::chrono::seconds(std::atoi(argv[1])));
+}
