@@ -125,36 +125,72 @@ await_corked() {  # FLOWING
   done
   return 1
 }
+# Records the sink until it holds 2.5 s more, and looks for the tone there;
+# exits as find_tone does.
+find_tone_recorded() {  # RECORDING
+  local tries enough
+  StartSinkRecording "$1" || return 1
+  enough=$(($(RecordedFrames "$1") + 110250))
+  for ((tries = 0; tries < 600; tries++)); do
+    (($(RecordedFrames "$1") >= enough)) && break
+    sleep 0.1
+  done
+  StopSinkRecording
+  "$linux_build/tests/audio/find_tone" "$1" 440 28000 | sed 's/^/  /'
+  return "${PIPESTATUS[0]}"
+}
 # Runs PROGRAM under wine with wine's PulseAudio driver (and no other, so
-# that nothing falls back on the machine's ALSA), records the server's sink,
-# and looks for the tone; the stream must flow while the tone sounds and be
-# stopped (corked by wine) once the program is idle. Exits as find_tone does.
+# that nothing falls back on the machine's ALSA): the tone must be heard, on
+# a stream that flows; heard again once the server, lost, is started again;
+# and once the program is idle, its streams must be stopped (corked by wine).
+# Exits 3 when a recording failed with a dropout and nothing else failed.
 tone_through_wasapi() {  # PROGRAM
-  local name log recording pid code=0
+  local name log control control_fd pid found code=0 first=0 again=0
   name=$(basename "$1" .exe)
-  log=build-windows/$name.log recording=$SOUND_SERVER_DIR/$name.raw
-  StartSinkRecording "$recording" || return 1
-  WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,wineoss.drv=" "$WINELOADER" "$1" 2 >"$log" 2>&1 &
+  log=build-windows/$name.log control=$SOUND_SERVER_DIR/$name.control
+  mkfifo "$control"
+  WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,wineoss.drv=" "$WINELOADER" "$1" \
+    <"$control" >"$log" 2>&1 &
   pid=$!
-  if ! await_line "$log" sounding "$pid" || ! await_corked no; then
+  # Each line written to the program moves it on; the end of its input ends it.
+  exec {control_fd}>"$control"
+  if await_line "$log" sounding "$pid" && await_corked no; then
+    find_tone_recorded "$SOUND_SERVER_DIR/$name.raw" || first=$?
+    KillSoundServer
+    RestartSoundServer || code=1
+    if ((code == 0)) && await_corked no; then
+      echo "  the server lost and started again:"
+      find_tone_recorded "$SOUND_SERVER_DIR/$name-again.raw" || again=$?
+    else
+      echo "  $name: its stream did not flow again on a new server"
+      code=1
+    fi
+  else
     echo "  $name: its stream did not flow while the tone sounded"
     code=1
   fi
+  echo >&"$control_fd"
   if ! await_line "$log" idle "$pid" || ! await_corked yes; then
     echo "  $name: its stream still flowed once idle"
     code=1
   fi
+  exec {control_fd}>&-
   wait "$pid" || code=1
-  StopSinkRecording
+  rm -f "$control"
   tr -d '\r' <"$log" | sed 's/^/  /'
-  "$linux_build/tests/audio/find_tone" "$recording" 440 28000 | sed 's/^/  /'
-  local found=${PIPESTATUS[0]}
-  ((code == 0)) && return "$found"
+  # A failure other than a dropout's counts first.
+  for found in "$first" "$again"; do
+    ((found == 0 || found == 3)) || code=1
+  done
+  ((code == 0 && (first == 3 || again == 3))) && code=3
   return "$code"
 }
 sound_checks() {
   source tests/support/sound_server.sh
   trap StopSoundServer EXIT
+  # A program that ended early fails the test, through the refused write
+  # to its input, rather than ending this shell before it stops the server.
+  trap '' PIPE
   StartSoundServer || return 1
   local program
   while read -r program; do

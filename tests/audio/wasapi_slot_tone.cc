@@ -1,14 +1,15 @@
 // Plays the 440 Hz tone in a row's slot of the audio output as the program
-// opens it on Windows, asks how the alarm would be heard, then frees the slot
-// and stays idle: the program's own sound path through WASAPI, for recording
-// through the sound server behind it. Says "sounding", the alarm's hearing
-// and "idle" as each comes, on standard output.
-// Usage: wasapi_slot_tone SECONDS
+// opens it on Windows and asks how the alarm would be heard; at a line on
+// standard input (or its end) frees the slot and stays idle, until the next
+// line or the end: the program's own sound path through WASAPI, for
+// recording through the sound server behind it. Says "sounding", the alarm's
+// hearing and "idle" as each comes, on standard output.
+// Usage: wasapi_slot_tone
 // Exits 0 when the output opened with the program's own delivery (only it
 // answers how the alarm is heard) and the answer was kHeard, 1 otherwise.
+#include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <thread>
 
@@ -39,7 +40,13 @@ AlarmHearing AwaitHearing(AudioOutput& output) {
   return output.AlarmHearingFound();
 }
 
-int PlayTone(std::chrono::seconds seconds) {
+// Until a line comes on standard input, or its end.
+void AwaitLine() {
+  std::array<char, 64> line;
+  std::fgets(line.data(), line.size(), stdin);
+}
+
+int PlayTone() {
   std::unique_ptr<AudioOutput> output = AudioOutput::OpenAudio();
   if (!output) return std::fprintf(stderr, "wasapi_slot_tone: no audio output\n"), 1;
   NoiseSource noise;
@@ -55,17 +62,15 @@ int PlayTone(std::chrono::seconds seconds) {
   std::printf("alarm hearing: %s\n", hearing == AlarmHearing::kHeard     ? "heard"
                                      : hearing == AlarmHearing::kUnknown ? "unknown"
                                                                          : warning.data());
-  std::this_thread::sleep_for(seconds);
+  std::fflush(stdout);
+  AwaitLine();
   output->FreeSlot(kSlot);
   Say("idle");
-  std::this_thread::sleep_for(seconds);
+  AwaitLine();
   return hearing == AlarmHearing::kHeard ? 0 : 1;
 }
 
 }  // namespace
 }  // namespace lullbrook
 
-int main(int argc, char** argv) {
-  if (argc != 2) return std::fprintf(stderr, "usage: wasapi_slot_tone SECONDS\n"), 2;
-  return lullbrook::PlayTone(std::chrono::seconds(std::atoi(argv[1])));
-}
+int main() { return lullbrook::PlayTone(); }
