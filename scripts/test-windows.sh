@@ -139,13 +139,26 @@ find_tone_recorded() {  # RECORDING
   "$linux_build/tests/audio/find_tone" "$1" 440 28000 | sed 's/^/  /'
   return "${PIPESTATUS[0]}"
 }
+# Looks for the tone once tone_through_wasapi's program says WORD and a
+# stream flows: adds find_tone's exit to the caller's `heard`, or sets its
+# `code` to 1.
+heard_after() {  # WORD RECORDING
+  if await_line "$log" "$1" "$pid" && await_corked no; then
+    find_tone_recorded "$2"
+    heard+=($?)
+  else
+    echo "  $name: no stream flowed once it said \"$1\""
+    code=1
+  fi
+}
 # Runs PROGRAM under wine with wine's PulseAudio driver (and no other, so
-# that nothing falls back on the machine's ALSA): the tone must be heard, on
-# a stream that flows; heard again once the server, lost, is started again;
-# and once the program is idle, its streams must be stopped (corked by wine).
-# Exits 3 when a recording failed with a dropout and nothing else failed.
+# that nothing falls back on the machine's ALSA): the tone must be heard on
+# the sounds' stream, flowing; heard again once the server, lost, is started
+# again; heard on the alarm's stream; and once the program is idle, its
+# streams must be stopped (corked by wine). Exits 3 when a recording failed
+# with a dropout and nothing else failed.
 tone_through_wasapi() {  # PROGRAM
-  local name log control control_fd pid found code=0 first=0 again=0
+  local name log control control_fd pid found code=0 heard=()
   name=$(basename "$1" .exe)
   log=build-windows/$name.log control=$SOUND_SERVER_DIR/$name.control
   mkfifo "$control"
@@ -154,21 +167,14 @@ tone_through_wasapi() {  # PROGRAM
   pid=$!
   # Each line written to the program moves it on; the end of its input ends it.
   exec {control_fd}>"$control"
-  if await_line "$log" sounding "$pid" && await_corked no; then
-    find_tone_recorded "$SOUND_SERVER_DIR/$name.raw" || first=$?
-    KillSoundServer
-    RestartSoundServer || code=1
-    if ((code == 0)) && await_corked no; then
-      echo "  the server lost and started again:"
-      find_tone_recorded "$SOUND_SERVER_DIR/$name-again.raw" || again=$?
-    else
-      echo "  $name: its stream did not flow again on a new server"
-      code=1
-    fi
-  else
-    echo "  $name: its stream did not flow while the tone sounded"
-    code=1
-  fi
+  heard_after sounding "$SOUND_SERVER_DIR/sounds.raw"
+  echo "  the server lost and started again:"
+  KillSoundServer
+  RestartSoundServer || code=1
+  heard_after sounding "$SOUND_SERVER_DIR/sounds-again.raw"
+  echo "  the alarm's stream:"
+  echo >&"$control_fd"
+  heard_after "alarm sounding" "$SOUND_SERVER_DIR/alarm.raw"
   echo >&"$control_fd"
   if ! await_line "$log" idle "$pid" || ! await_corked yes; then
     echo "  $name: its stream still flowed once idle"
@@ -179,10 +185,10 @@ tone_through_wasapi() {  # PROGRAM
   rm -f "$control"
   tr -d '\r' <"$log" | sed 's/^/  /'
   # A failure other than a dropout's counts first.
-  for found in "$first" "$again"; do
+  for found in "${heard[@]}"; do
     ((found == 0 || found == 3)) || code=1
   done
-  ((code == 0 && (first == 3 || again == 3))) && code=3
+  ((code == 0)) && [[ " ${heard[*]} " == *" 3 "* ]] && code=3
   return "$code"
 }
 sound_checks() {

@@ -1,9 +1,10 @@
 // Plays the 440 Hz tone in a row's slot of the audio output as the program
 // opens it on Windows and asks how the alarm would be heard; at a line on
-// standard input (or its end) frees the slot and stays idle, until the next
-// line or the end: the program's own sound path through WASAPI, for
-// recording through the sound server behind it. Says "sounding", the alarm's
-// hearing and "idle" as each comes, on standard output.
+// standard input plays the tone in an alarm's slot instead; at the next, frees
+// that and stays idle, until a last line or the end of the input: the
+// program's own sound path through WASAPI, both streams, for recording
+// through the sound server behind it. Says "sounding", the alarm's hearing,
+// "alarm sounding" and "idle" as each comes, on standard output.
 // Usage: wasapi_slot_tone
 // Exits 0 when the output opened with the program's own delivery (only it
 // answers how the alarm is heard) and the answer was kHeard, 1 otherwise.
@@ -21,7 +22,8 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr SlotId kSlot{40};
+constexpr SlotId kRowSlot{40};
+constexpr SlotId kAlarmSlot{8};
 // How long the delivery's thread may take to read the mixer.
 constexpr milliseconds kHearingBound{10'000};
 
@@ -51,10 +53,11 @@ int PlayTone() {
   if (!output) return std::fprintf(stderr, "wasapi_slot_tone: no audio output\n"), 1;
   NoiseSource noise;
   const auto tone = SynthesizeSound({Generator::kSineTone, 440}, noise);
-  if (!tone || !output->LoadSlot(kSlot, tone->Image())) {
+  if (!tone || !output->LoadSlot(kRowSlot, tone->Image()) ||
+      !output->LoadSlot(kAlarmSlot, tone->Image(), Stream::kAlarm)) {
     return std::fprintf(stderr, "wasapi_slot_tone: the tone could not be loaded\n"), 1;
   }
-  output->PlaySlot(kSlot, Looping::kForever, 100);
+  output->PlaySlot(kRowSlot, Looping::kForever, 100);
   Say("sounding");
   const AlarmHearing hearing = AwaitHearing(*output);
   // Heard, not known, or the warning the window would show.
@@ -64,7 +67,11 @@ int PlayTone() {
                                                                          : warning.data());
   std::fflush(stdout);
   AwaitLine();
-  output->FreeSlot(kSlot);
+  output->FreeSlot(kRowSlot);
+  output->PlaySlot(kAlarmSlot, Looping::kForever, 100);
+  Say("alarm sounding");
+  AwaitLine();
+  output->FreeSlot(kAlarmSlot);
   Say("idle");
   AwaitLine();
   return hearing == AlarmHearing::kHeard ? 0 : 1;
