@@ -3,8 +3,10 @@
 # it under wine: every portable test binary once, whole, and the render tool
 # against the Linux build's (its folder given as $1, build/ unless told) for
 # every sound, to a file, to standard output and to a file of a non-ASCII
-# name. wine runs in a private prefix under build-windows/, with a wineserver
-# this script starts and stops.
+# name; then the sound delivered through WASAPI, with wine's PulseAudio
+# driver reaching a private server whose sink is recorded. wine runs in a
+# private prefix under build-windows/, with a wineserver this script starts
+# and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 linux_build=${1:-build}
