@@ -1,5 +1,7 @@
 #include "audio/wasapi_delivery.h"
 
+// windows.h first, kept there from the formatter's sorting: the headers below
+// need its types.
 // clang-format off
 #include <windows.h>
 // clang-format on
