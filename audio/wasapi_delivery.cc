@@ -50,14 +50,6 @@ constexpr REFERENCE_TIME kBufferDuration = 400'000;
 // comes this much later (or at once when Windows names a new default).
 constexpr milliseconds kRetryDelay{250};
 
-// Each stream's audio session, the same at every start, under which Windows
-// keeps the volume and mute the user gives it; the alarm's is its own, so
-// that what the user sets for the sounds never reaches the alarm.
-constexpr GUID kSoundsSession = {
-    0x85dae3cd, 0xc2c2, 0x4cd3, {0x94, 0x45, 0x20, 0x45, 0x15, 0x31, 0xb9, 0xb4}};
-constexpr GUID kAlarmSession = {
-    0x09b6442a, 0x4324, 0x4784, {0xa5, 0x09, 0xb8, 0x05, 0xe9, 0xda, 0xd6, 0x2b}};
-
 // How the volume mixer names the stream's session.
 std::wstring SessionName(Stream stream) {
   std::string name(kApplicationName);
@@ -281,7 +273,7 @@ HRESULT WasapiDelivery::Renderer::OpenOutput() {
 
 HRESULT WasapiDelivery::Renderer::OpenStream(Stream stream) {
   Output& output = outputs_[IndexOf(stream)];
-  const GUID& session = stream == Stream::kSounds ? kSoundsSession : kAlarmSession;
+  const GUID& session = stream == Stream::kSounds ? kSoundsSessionId : kAlarmSessionId;
   HRESULT result = device_->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr,
                                      reinterpret_cast<void**>(output.client.GetAddressOf()));
   // No volume and no mute are set: Windows gives the session what the user

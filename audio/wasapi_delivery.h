@@ -1,5 +1,7 @@
 #pragma once
 
+#include <guiddef.h>
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -10,6 +12,14 @@
 #include "audio/stream_delivery.h"
 
 namespace lullbrook {
+
+// Each stream's audio session, the same at every start, under which Windows
+// keeps the volume and mute the user gives it; the alarm's is its own, so
+// that what the user sets for the sounds never reaches the alarm.
+inline constexpr GUID kSoundsSessionId = {
+    0x85dae3cd, 0xc2c2, 0x4cd3, {0x94, 0x45, 0x20, 0x45, 0x15, 0x31, 0xb9, 0xb4}};
+inline constexpr GUID kAlarmSessionId = {
+    0x09b6442a, 0x4324, 0x4784, {0xa5, 0x09, 0xb8, 0x05, 0xe9, 0xda, 0xd6, 0x2b}};
 
 // Hands the sound stage's two streams to Windows' default output through
 // WASAPI in shared mode, each in an audio session of its own, so that the
