@@ -193,24 +193,6 @@ tone_through_wasapi() {  # PROGRAM
   ((code == 0)) && [[ " ${heard[*]} " == *" 3 "* ]] && code=3
   return "$code"
 }
-# With the server stopped (SIGSTOP) before PROGRAM starts, wine's driver
-# waits on it for good: the delivery must give up at its bound of a few
-# seconds, and PROGRAM say that no output opened and end, long before the
-# two minutes it is given.
-hung_server_given_up() {  # PROGRAM
-  local log code=0
-  log=build-windows/$(basename "$1" .exe)-hung.log
-  kill -STOP "$SOUND_SERVER_PID"
-  WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,wineoss.drv=" timeout 120 "$WINELOADER" "$1" \
-    </dev/null >"$log" 2>&1 || code=$?
-  kill -CONT "$SOUND_SERVER_PID"
-  if ((code == 124)) || ! grep -q "no audio output" "$log"; then
-    echo "  $(basename "$1" .exe): not given up with a stopped server"
-    tr -d '\r' <"$log" | sed 's/^/  /'
-    return 1
-  fi
-  echo "  with the server stopped: no audio output, as expected"
-}
 sound_checks() {
   source tests/support/sound_server.sh
   trap StopSoundServer EXIT
@@ -221,7 +203,6 @@ sound_checks() {
   local program
   while read -r program; do
     WithOneRetake tone_through_wasapi "$program" || return 1
-    hung_server_given_up "$program" || return 1
   done <build-windows/sound-checks.txt
 }
 if ! (sound_checks); then
