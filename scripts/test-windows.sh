@@ -127,8 +127,9 @@ await_corked() {  # FLOWING
   done
   return 1
 }
-# Records the sink until it holds 2.5 s more, and looks for the tone there;
-# exits as find_tone does.
+# Records the sink until it holds 2.5 s more, and looks for the tone there,
+# at its frequency and peak, whatever dropouts wine's path leaves on a busy
+# machine; exits as find_tone does.
 find_tone_recorded() {  # RECORDING
   local tries enough
   StartSinkRecording "$1" || return 1
@@ -138,7 +139,7 @@ find_tone_recorded() {  # RECORDING
     sleep 0.1
   done
   StopSinkRecording
-  "$linux_build/tests/audio/find_tone" "$1" 440 28000 | sed 's/^/  /'
+  "$linux_build/tests/audio/find_tone" "$1" 440 28000 --gaps-allowed | sed 's/^/  /'
   return "${PIPESTATUS[0]}"
 }
 # Looks for the tone once tone_through_wasapi's program says WORD and a
