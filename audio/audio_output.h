@@ -25,14 +25,16 @@ enum class Looping { kOnce, kForever };
 // The audio output: numbered sound slots, each holding a WAV image's samples
 // as a voice that loops at its own volume and playback rate. OpenAL Soft
 // mixes the voices in the program; the program limits the sum and hands it to
-// the sound server through libpulse on two streams of its own, the rows'
-// sounds and the alarm's beep. Operations on an empty slot do nothing, and no
-// operation waits on the sound server.
+// the sound server through libpulse (on Windows, to the default output
+// through WASAPI) on two streams of its own, the rows' sounds and the alarm's
+// beep. Operations on an empty slot do nothing, and no operation waits on the
+// sound server.
 class AudioOutput {
  public:
-  // OpenAudio: the sound server's default output, or where no PulseAudio
-  // server answers, the output OpenAL Soft itself chooses; nothing when none
-  // can be opened within a few seconds (there is no silent fallback).
+  // OpenAudio: the sound server's default output (Windows' default output),
+  // or where no PulseAudio server answers (no output can be opened), the
+  // output OpenAL Soft itself chooses; nothing when none can be opened
+  // within a few seconds (there is no silent fallback).
   static std::unique_ptr<AudioOutput> OpenAudio();
   // The same mixer and limiter rendering into memory instead of a server, at
   // `sample_rate`; Render pulls the next frames. Used by tests and

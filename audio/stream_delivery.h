@@ -10,9 +10,9 @@
 namespace lullbrook {
 
 // Takes the sound stage's two streams to the system's sound: to a
-// PulseAudio-protocol server on Linux (PulseDelivery). Where the program has
-// no delivery of its own, none opens, and OpenAL Soft's own output plays the
-// sound instead.
+// PulseAudio-protocol server on Linux (PulseDelivery), to the default output
+// through WASAPI on Windows (WasapiDelivery). Where none opens for want of a
+// server or an output, OpenAL Soft's own output plays the sound instead.
 class StreamDelivery {
  public:
   // What came of the first connection.

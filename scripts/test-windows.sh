@@ -3,8 +3,10 @@
 # it under wine: every portable test binary once, whole, and the render tool
 # against the Linux build's (its folder given as $1, build/ unless told) for
 # every sound, to a file, to standard output and to a file of a non-ASCII
-# name. wine runs in a private prefix under build-windows/, with a wineserver
-# this script starts and stops.
+# name; then the sound delivered through WASAPI, with wine's PulseAudio
+# driver reaching a private server whose sink is recorded. wine runs in a
+# private prefix under build-windows/, with a wineserver this script starts
+# and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 linux_build=${1:-build}
@@ -98,6 +100,114 @@ if [[ $(cat "$renders/read-only.wav") != kept ]]; then
 fi
 if compgen -G "$renders/.lullbrook-render-*" >/dev/null; then
   failures+=("a temporary file left behind")
+fi
+
+echo "test-windows: the 440 Hz tone through WASAPI to a private PulseAudio server"
+# Waits up to a minute, while process PID runs, for its log to hold a line
+# that starts with WORD (the C runtime ends its lines with CR LF).
+await_line() {  # LOG WORD PID
+  local tries
+  for ((tries = 0; tries < 600; tries++)); do
+    grep -q "^$2" "$1" && return 0
+    kill -0 "$3" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+# Waits up to five seconds for some stream on the server to flow (FLOWING
+# "no") or for none to (FLOWING "yes").
+await_corked() {  # FLOWING
+  local tries inputs
+  for ((tries = 0; tries < 50; tries++)); do
+    if inputs=$(pactl list sink-inputs 2>/dev/null); then
+      if [[ $1 == no ]] && grep -q "Corked: no" <<<"$inputs"; then return 0; fi
+      if [[ $1 == yes ]] && ! grep -q "Corked: no" <<<"$inputs"; then return 0; fi
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+# Records the sink until it holds 2.5 s more, and looks for the tone there,
+# at its frequency and peak, whatever dropouts wine's path leaves on a busy
+# machine; exits as find_tone does.
+find_tone_recorded() {  # RECORDING
+  local tries enough
+  StartSinkRecording "$1" || return 1
+  enough=$(($(RecordedFrames "$1") + 110250))
+  for ((tries = 0; tries < 600; tries++)); do
+    (($(RecordedFrames "$1") >= enough)) && break
+    sleep 0.1
+  done
+  StopSinkRecording
+  "$linux_build/tests/audio/find_tone" "$1" 440 28000 --gaps-allowed | sed 's/^/  /'
+  return "${PIPESTATUS[0]}"
+}
+# Looks for the tone once tone_through_wasapi's program says WORD and a
+# stream flows: adds find_tone's exit to the caller's `heard`, or sets its
+# `code` to 1.
+heard_after() {  # WORD RECORDING
+  if await_line "$log" "$1" "$pid" && await_corked no; then
+    find_tone_recorded "$2"
+    heard+=($?)
+  else
+    echo "  $name: no stream flowed once it said \"$1\""
+    code=1
+  fi
+}
+# Runs PROGRAM under wine with wine's PulseAudio driver (and no other, so
+# that nothing falls back on the machine's ALSA): the tone must be heard on
+# the sounds' stream, flowing; heard again once the server, lost, is started
+# again; heard on the alarm's stream; and once the program is idle, its
+# streams must be stopped (corked by wine). Exits 3 when a recording failed
+# with a dropout and nothing else failed.
+tone_through_wasapi() {  # PROGRAM
+  local name log control control_fd pid found code=0 heard=()
+  name=$(basename "$1" .exe)
+  log=build-windows/$name.log control=$SOUND_SERVER_DIR/$name.control
+  mkfifo "$control"
+  WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,wineoss.drv=" "$WINELOADER" "$1" \
+    <"$control" >"$log" 2>&1 &
+  pid=$!
+  # Each line written to the program moves it on; the end of its input ends it.
+  exec {control_fd}>"$control"
+  heard_after sounding "$SOUND_SERVER_DIR/sounds.raw"
+  echo "  the server lost and started again:"
+  KillSoundServer
+  RestartSoundServer || code=1
+  heard_after sounding "$SOUND_SERVER_DIR/sounds-again.raw"
+  echo "  the alarm's stream:"
+  echo >&"$control_fd"
+  heard_after "alarm sounding" "$SOUND_SERVER_DIR/alarm.raw"
+  echo >&"$control_fd"
+  if ! await_line "$log" idle "$pid" || ! await_corked yes; then
+    echo "  $name: its stream still flowed once idle"
+    code=1
+  fi
+  exec {control_fd}>&-
+  wait "$pid" || code=1
+  rm -f "$control"
+  tr -d '\r' <"$log" | sed 's/^/  /'
+  # A failure other than a dropout's counts first.
+  for found in "${heard[@]}"; do
+    ((found == 0 || found == 3)) || code=1
+  done
+  ((code == 0)) && [[ " ${heard[*]} " == *" 3 "* ]] && code=3
+  return "$code"
+}
+sound_checks() {
+  source tests/support/sound_server.sh
+  trap StopSoundServer EXIT
+  # A program that ended early fails the test, through the refused write
+  # to its input, rather than ending this shell before it stops the server.
+  trap '' PIPE
+  StartSoundServer || return 1
+  local program
+  while read -r program; do
+    WithOneRetake tone_through_wasapi "$program" || return 1
+  done <build-windows/sound-checks.txt
+}
+if ! (sound_checks); then
+  failures+=("the tone through WASAPI")
 fi
 
 if ((${#failures[@]} > 0)); then

@@ -1,7 +1,10 @@
 // Checks a recording (raw signed 16-bit little-endian stereo at 44100, of
 // which the left channel is heard) for a steady tone: its loud stretch must
 // last, have the expected frequency, and reach the expected peak.
-// Usage: find_tone RECORDING FREQUENCY PEAK
+// Usage: find_tone RECORDING FREQUENCY PEAK [--gaps-allowed]
+// With --gaps-allowed, for a sound path known to drop out on a busy machine
+// (wine's), the tone's level between the dropouts is not asked for: only that
+// it is there, at its frequency and peak.
 // Exits 0 when the tone is found, 1 when not, and 3 when not while the loud
 // stretch shows a dropout (a run of exact zeros left by a late client of a
 // busy sound server), so that the caller may take the recording again.
@@ -9,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/heard_sound.h"
@@ -38,8 +42,9 @@ std::span<const int16_t> LoudStretch(std::span<const int16_t> samples, int32_t p
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: find_tone RECORDING FREQUENCY PEAK\n");
+  const bool gaps_allowed = argc == 5 && std::string_view(argv[4]) == "--gaps-allowed";
+  if (argc != 4 && !gaps_allowed) {
+    std::fprintf(stderr, "usage: find_tone RECORDING FREQUENCY PEAK [--gaps-allowed]\n");
     return 2;
   }
   const double frequency = std::atof(argv[2]);
@@ -55,7 +60,8 @@ int main(int argc, char** argv) {
       static_cast<double>(recording.size()) / kRate, seconds, dropouts.size(), tone.hz, loud_peak,
       tone.level, frequency);
   const bool found = seconds >= 1.0 && std::abs(tone.hz - frequency) < 1.0 &&
-                     std::abs(loud_peak - peak) <= peak / 50 && tone.level >= 0.95 * peak;
+                     std::abs(loud_peak - peak) <= peak / 50 &&
+                     (gaps_allowed || tone.level >= 0.95 * peak);
   std::puts(found ? "find_tone: tone found" : "find_tone: tone NOT found");
   if (found) return 0;
   return dropouts.empty() ? 1 : 3;
