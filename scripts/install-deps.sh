@@ -55,10 +55,12 @@ test_packages=(
 
 # The Windows build, cross-compiled with mingw-w64's compilers of the posix
 # thread model (std::mutex and std::thread need it), and its tests under wine
-# (wine64 runs console programs without a display), with GoogleTest built
-# from its source package.
+# (wine64 runs console programs without a display; the toolkit's tests get
+# a private X server with a window manager), with GoogleTest built from its
+# source package.
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest wine wine64
+  xvfb x11-utils xdotool openbox
 )
 
 case ${1:-test} in
