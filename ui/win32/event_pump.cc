@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/toolkit.h"
+#include "ui/win32/list_entries.h"
 #include "ui/win32/toolkit_state.h"
 #include "ui/win32/wide_text.h"
 
@@ -81,12 +82,22 @@ LRESULT Toolkit::State::WindowMessage(HWND handle, UINT message, WPARAM wparam, 
       if (code == BN_CLICKED &&
           (kind == ControlKind::kImageButton || kind == ControlKind::kPushButton)) {
         RaisePress(*control);
-      } else if ((code == CBN_SELCHANGE && kind == ControlKind::kDropDownList) ||
-                 (code == EN_CHANGE && kind == ControlKind::kSpinBox)) {
+      } else if (code == CBN_SELCHANGE && kind == ControlKind::kDropDownList) {
+        ShowChosenEntryInFull(*control);
+        RaiseControlEvent(*control);
+      } else if (code == EN_CHANGE && kind == ControlKind::kSpinBox) {
         RaiseControlEvent(*control);
       }
       return 0;
     }
+    case WM_MEASUREITEM:  // sent while the list is made, before it has a number
+      if (reinterpret_cast<const MEASUREITEMSTRUCT*>(lparam)->CtlType != ODT_COMBOBOX) break;
+      MeasureListEntry(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam), message_font);
+      return TRUE;
+    case WM_DRAWITEM:
+      if (reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)->CtlType != ODT_COMBOBOX) break;
+      DrawListEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+      return TRUE;
     case WM_HSCROLL: {  // a track bar's step, drag, or the drag's end
       const std::optional<ControlId> control = ControlOf(reinterpret_cast<HWND>(lparam));
       if (control && controls.at(*control).kind == ControlKind::kTrackBar) {

@@ -2,10 +2,16 @@
 // readers are told.
 //
 // A screen reader meets the standard controls through the system's own
-// accessibility of them. An image button, a picture view and a track bar
-// show no text of their own, so their window text carries the name given to
-// them, which the screen reader speaks. The other kinds show their text,
-// which the screen reader speaks; a name given to them is not passed on.
+// accessibility of them, which names a control as follows. An image button
+// and a picture view show no text of their own: their window text carries
+// the name given to them. A drop-down list, a track bar, a spin box and a
+// text view are named by the label before them, as a dialog's are: the name
+// given to them goes into a hidden label placed just before them. A push
+// button and a static text are spoken by the text they show; a name given to
+// them is not passed on. Descriptions are the controls' tooltips (a
+// drop-down list's gives its chosen entry in full when the box cuts it short); a picture
+// view is heard as a picture rather than a link, and an image button's
+// checked state is not heard.
 
 #include <windows.h>
 #include <windowsx.h>
@@ -16,6 +22,7 @@
 
 #include "ui/toolkit.h"
 #include "ui/win32/key_chord.h"
+#include "ui/win32/list_entries.h"
 #include "ui/win32/toolkit_state.h"
 #include "ui/win32/wide_text.h"
 
@@ -99,6 +106,16 @@ void Toolkit::State::SetTooltip(ControlId control, const std::wstring& text) {
                reinterpret_cast<LPARAM>(&tool));
 }
 
+void Toolkit::State::ShowChosenEntryInFull(ControlId control) {
+  const Control* list = Named(control, {ControlKind::kDropDownList});
+  if (list == nullptr) return;
+  const std::wstring cut_short = ChosenEntryCutShort(list->handle);
+  auto description = descriptions.find(control);
+  SetTooltip(control, !cut_short.empty()                  ? cut_short
+                      : description != descriptions.end() ? description->second
+                                                          : std::wstring());
+}
+
 void Toolkit::State::DescribePosition(ControlId control) {
   auto words = position_words.find(control);
   if (words == position_words.end()) return;
@@ -166,16 +183,44 @@ void Toolkit::SetButtonChecked(ControlId control, bool) {
 }
 
 void Toolkit::SetControlAccessibleName(ControlId control, std::string_view name) {
-  const State::Control* found = state_->Named(control, kAnyKind);
-  if (found == nullptr) return;
-  const bool shows_no_text = found->kind == ControlKind::kImageButton ||
-                             found->kind == ControlKind::kImageView ||
-                             found->kind == ControlKind::kTrackBar;
-  if (shows_no_text) SetWindowTextW(found->handle, Wide(name).c_str());
+  auto found = state_->controls.find(control);
+  if (state_->Named(control, kAnyKind) == nullptr) return;
+  State::Control& named = found->second;
+  switch (named.kind) {
+    case ControlKind::kImageButton:
+    case ControlKind::kImageView:
+      SetWindowTextW(named.handle, Wide(name).c_str());
+      break;
+    case ControlKind::kDropDownList:
+    case ControlKind::kTrackBar:
+    case ControlKind::kSpinBox:
+    case ControlKind::kTextView:
+      if (named.label == nullptr) {
+        named.label =
+            CreateWindowExW(0, WC_STATICW, nullptr, WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0,
+                            GetParent(named.handle), nullptr, GetModuleHandleW(nullptr), nullptr);
+        // Just before the control among its window's children.
+        HWND before = GetWindow(named.handle, GW_HWNDPREV);
+        SetWindowPos(named.label, before == nullptr ? HWND_TOP : before, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
+      SetWindowTextW(named.label, Wide(name).c_str());
+      break;
+    case ControlKind::kStaticText:
+    case ControlKind::kPushButton:
+      break;
+  }
 }
 
 void Toolkit::SetControlDescription(ControlId control, std::string_view description) {
-  if (state_->Named(control, kAnyKind) != nullptr) state_->SetTooltip(control, Wide(description));
+  const State::Control* found = state_->Named(control, kAnyKind);
+  if (found == nullptr) return;
+  state_->descriptions[control] = Wide(description);
+  if (found->kind == ControlKind::kDropDownList) {
+    state_->ShowChosenEntryInFull(control);
+  } else {
+    state_->SetTooltip(control, Wide(description));
+  }
 }
 
 void Toolkit::SetContextMenu(ControlId control, std::function<std::vector<MenuEntry>()> entries,

@@ -82,6 +82,7 @@ class Toolkit::State {
     WindowId window;
     ControlKind kind;
     HWND arrows = nullptr;  // a spin box's up/down arrows
+    HWND label = nullptr;   // the hidden label that names it to screen readers
   };
 
   State();
@@ -207,6 +208,9 @@ class Toolkit::State {
 
   // The tooltip of a control: `text`, or none when it is empty.
   void SetTooltip(ControlId control, const std::wstring& text);
+  // A drop-down list's tooltip: the chosen entry when the closed box cuts it
+  // short, its description otherwise.
+  void ShowChosenEntryInFull(ControlId control);
   // A track bar's position in words, in its tooltip and its description.
   void DescribePosition(ControlId control);
   void OpenContextMenu(ControlId control, POINT at);
@@ -220,6 +224,7 @@ class Toolkit::State {
   std::map<ControlId, ContextMenu> menus;
   std::map<ControlId, WheelTurns> wheels;
   std::map<ControlId, std::function<std::string(int32_t)>> position_words;
+  std::map<ControlId, std::wstring> descriptions;
   std::vector<Shortcut> shortcuts;
   std::map<FontId, HFONT> fonts;
   // Fonts replaced by a second LoadFont, still used by controls until released.

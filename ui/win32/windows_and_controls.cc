@@ -172,6 +172,7 @@ void Toolkit::State::ForgetWindow(WindowId window) {
       menus.erase(it->first);
       wheels.erase(it->first);
       position_words.erase(it->first);
+      descriptions.erase(it->first);
       it = controls.erase(it);
     } else {
       ++it;
@@ -310,8 +311,9 @@ void Toolkit::SetDesktopEntryName(std::string_view) {
 }
 
 void Toolkit::CreateDropDownList(ControlId control, Box box) {
-  HWND list = state_->Place(control, ControlKind::kDropDownList, box, WC_COMBOBOXW,
-                            CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
+  HWND list = state_->Place(
+      control, ControlKind::kDropDownList, box, WC_COMBOBOXW,
+      CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP);
   if (list != nullptr) FitClosedHeight(list, box.height);
 }
 
@@ -435,6 +437,7 @@ void Toolkit::SetControlText(ControlId control, std::string_view text) {
             static_cast<size_t>(SendMessageW(found->handle, CB_GETLBTEXTLEN, index, 0)), L'\0');
         SendMessageW(found->handle, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(entry.data()));
         if (Narrow(entry) == text) SendMessageW(found->handle, CB_SETCURSEL, index, 0);
+        state_->ShowChosenEntryInFull(control);
       }
       break;
     }
@@ -524,6 +527,7 @@ void Toolkit::SetControlFont(ControlId control, FontId font) {
   if (named->kind == ControlKind::kDropDownList) {
     FitClosedHeight(named->handle, box.bottom - box.top);
     FitDroppedList(named->handle);
+    state_->ShowChosenEntryInFull(control);
   }
 }
 

@@ -77,6 +77,35 @@ HWND ButtonOf(HWND box, const std::wstring& text) {
   return search.found;
 }
 
+// The tooltip `window` shows for `control`, or "" when it shows none.
+std::wstring TooltipOf(HWND window, HWND control) {
+  struct Search {
+    HWND owner;
+    HWND found = nullptr;
+  } search{window};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND handle, LPARAM search) -> BOOL {
+        auto* looking = reinterpret_cast<Search*>(search);
+        wchar_t name[32] = {};
+        GetClassNameW(handle, name, 32);
+        if (std::wstring(name) != TOOLTIPS_CLASSW || GetWindow(handle, GW_OWNER) != looking->owner)
+          return TRUE;
+        looking->found = handle;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (search.found == nullptr) return L"";
+  wchar_t text[256] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = window;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = text;
+  SendMessageW(search.found, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+  return text;
+}
+
 class ToolkitTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -197,6 +226,38 @@ TEST_F(ToolkitTest, ClosedDropDownListIsExactlyItsBoxHigh) {
   GetWindowRect(Handle(10), &closed);
   EXPECT_EQ(closed.bottom - closed.top, 30);
   EXPECT_EQ(SendMessageW(Handle(10), CB_GETMINVISIBLE, 0, 0), 3);
+}
+
+TEST_F(ToolkitTest, TooltipsGiveTheDescriptionsAndTheTrackBarsPositionInWords) {
+  CreateOneOfEachKind();
+  HWND window = WindowHandle(toolkit_, kWindow);
+  toolkit_.SetControlDescription(ControlId{13}, "Starts it");
+  EXPECT_EQ(TooltipOf(window, Handle(13)), L"Starts it");
+  toolkit_.SetControlDescription(ControlId{13}, "");
+  EXPECT_EQ(TooltipOf(window, Handle(13)), L"");
+
+  toolkit_.DescribeTrackBarPosition(
+      ControlId{11}, [](int32_t position) { return std::to_string(position) + " of a thousand"; });
+  toolkit_.SetControlValue(ControlId{11}, 250);
+  EXPECT_EQ(TooltipOf(window, Handle(11)), L"250 of a thousand");
+  PostMessageW(Handle(11), WM_KEYDOWN, VK_RIGHT, 0);
+  DrainEvents();
+  EXPECT_EQ(TooltipOf(window, Handle(11)), L"251 of a thousand");
+}
+
+TEST_F(ToolkitTest, EntryTooLongForTheClosedListIsGivenInFullByItsTooltip) {
+  toolkit_.CreateDropDownList(ControlId{10}, {0, 0, 60, 30});
+  const std::string long_entry = "An entry far too long for a list sixty pixels wide";
+  for (const std::string& entry : {std::string("Mm"), long_entry})
+    toolkit_.AppendListEntry(ControlId{10}, entry);
+  toolkit_.SetControlDescription(ControlId{10}, "Sound");
+  HWND window = WindowHandle(toolkit_, kWindow);
+  toolkit_.SetControlText(ControlId{10}, "Mm");
+  EXPECT_EQ(TooltipOf(window, Handle(10)), L"Sound");
+  toolkit_.SetControlText(ControlId{10}, long_entry);
+  EXPECT_EQ(toolkit_.ControlText(ControlId{10}), long_entry);
+  EXPECT_EQ(TooltipOf(window, Handle(10)), std::wstring(long_entry.begin(), long_entry.end()));
+  EXPECT_TRUE(DrainEvents().empty());
 }
 
 TEST_F(ToolkitTest, UserGesturesRaiseTheirControlsEvents) {
@@ -405,11 +466,24 @@ TEST_F(ToolkitTest, FontsLoadByFaceAndPoints) {
   EXPECT_EQ(described.lfPitchAndFamily & 0xF0, FF_MODERN);
 }
 
-TEST_F(ToolkitTest, NamesThatShowNoTextAreTheWindowText) {
+TEST_F(ToolkitTest, NamesGoWhereScreenReadersLookForThem) {
+  CreateOneOfEachKind();
   ASSERT_TRUE(toolkit_.LoadPicture(PictureId{1}, AssetFile("play.ico")));
   toolkit_.CreateImageButton(ControlId{40}, {0, 0, 82, 23}, PictureId{1});
-  toolkit_.SetControlAccessibleName(ControlId{40}, "Play ♪");
+  toolkit_.SetControlAccessibleName(ControlId{40}, "Play \u266a");
   EXPECT_EQ(TextOf(Handle(40)), L"Play \u266a");
+
+  // The label before the control, hidden and out of the Tab order.
+  for (const int32_t labelled : {10, 11, 12, 15}) {
+    toolkit_.SetControlAccessibleName(ControlId{labelled}, "First");
+    toolkit_.SetControlAccessibleName(ControlId{labelled}, "Volume");
+    HWND label = GetWindow(Handle(labelled), GW_HWNDPREV);
+    ASSERT_NE(label, nullptr) << labelled;
+    EXPECT_EQ(TextOf(label), L"Volume") << labelled;
+    EXPECT_FALSE(IsWindowVisible(label)) << labelled;
+    EXPECT_FALSE(GetWindowLongPtrW(label, GWL_STYLE) & WS_TABSTOP) << labelled;
+  }
+  EXPECT_EQ(toolkit_.ControlText(ControlId{15}), "");
 }
 
 }  // namespace
