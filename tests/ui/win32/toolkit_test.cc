@@ -106,6 +106,25 @@ std::wstring TooltipOf(HWND window, HWND control) {
   return text;
 }
 
+// What a thread timer saw of the context menu it answered.
+struct MenuSeen {
+  int entries = 0;
+  bool second_checked = false;
+};
+MenuSeen menu_seen;
+
+// Once a context menu is open, notes its entries and picks the second one
+// with the keys, as a user would.
+void CALLBACK PickSecondEntry(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND menu = FindWindowW(L"#32768", nullptr);
+  if (menu == nullptr || !IsWindowVisible(menu)) return;
+  KillTimer(nullptr, timer);
+  const auto entries = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+  menu_seen = {GetMenuItemCount(entries),
+               (GetMenuState(entries, 1, MF_BYPOSITION) & MF_CHECKED) != 0};
+  for (const WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) PostMessageW(menu, WM_KEYDOWN, key, 0);
+}
+
 class ToolkitTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -197,6 +216,18 @@ TEST_F(ToolkitTest, HiddenWindowShowsOnlyWhenAskedAndHidesAgain) {
   toolkit_.ShowFirstFrame(kWindow);
 }
 
+TEST_F(ToolkitTest, MinimisedWindowCountsAsShownAndComesBackWhenShown) {
+  HWND window = WindowHandle(toolkit_, kWindow);
+  ::ShowWindow(window, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(window));
+  EXPECT_TRUE(toolkit_.IsWindowShown(kWindow));
+  toolkit_.AskForAttention(kWindow);
+  toolkit_.ShowWindow(kWindow, true);
+  EXPECT_FALSE(IsIconic(window));
+  EXPECT_TRUE(toolkit_.IsWindowShown(kWindow));
+  EXPECT_TRUE(DrainEvents().empty());
+}
+
 TEST_F(ToolkitTest, ProgramChangesReadBackAndRaiseNoEvents) {
   CreateOneOfEachKind();
   toolkit_.SetControlText(ControlId{10}, "Beta");
@@ -271,6 +302,7 @@ TEST_F(ToolkitTest, UserGesturesRaiseTheirControlsEvents) {
       {10, WM_KEYDOWN, VK_DOWN},   // the next entry of the closed list
       {11, WM_KEYDOWN, VK_RIGHT},  // a step of the track bar
       {12, WM_CHAR, '5'},          // a digit typed into the spin box
+      {12, WM_KEYDOWN, VK_UP},     // a step up of the spin box's arrows
   };
   for (const Gesture& gesture : gestures) {
     PostMessageW(Handle(gesture.control), gesture.message, gesture.wparam, 0);
@@ -377,6 +409,38 @@ TEST_F(ToolkitTest, KeysOfTheKeyTable) {
   keys[VK_CONTROL] = 0;
   SetKeyboardState(keys);
   EXPECT_EQ(raised, 1);
+}
+
+TEST_F(ToolkitTest, ContextMenuOpensOnARightClickAndOnShiftF10) {
+  CreateOneOfEachKind();
+  std::vector<int32_t> chosen;
+  toolkit_.SetContextMenu(
+      ControlId{13},
+      [] {
+        return std::vector<MenuEntry>{{"One"}, {"Two", true}};
+      },
+      [&chosen](int32_t index) { chosen.push_back(index); });
+
+  menu_seen = {};
+  SetTimer(nullptr, 0, 20, PickSecondEntry);
+  PostMessageW(Handle(13), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+  PostMessageW(Handle(13), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+  DrainEvents();
+  EXPECT_EQ(menu_seen.entries, 2);
+  EXPECT_TRUE(menu_seen.second_checked);
+  EXPECT_EQ(chosen, std::vector<int32_t>{1});
+
+  SetTimer(nullptr, 0, 20, PickSecondEntry);
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  PostMessageW(Handle(10), WM_KEYDOWN, VK_F10, 0);
+  DrainEvents();
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(chosen, (std::vector<int32_t>{1, 1}));
+  EXPECT_TRUE(DrainEvents().empty());
 }
 
 TEST_F(ToolkitTest, WheelTurnsAddUpToWholeNotches) {
