@@ -107,8 +107,14 @@ LRESULT Toolkit::State::WindowMessage(HWND handle, UINT message, WPARAM wparam, 
       return 0;
     }
     case WM_CTLCOLORSTATIC: {
-      // Texts and track bars stand on the window's own background.
       const std::optional<ControlId> control = ControlOf(reinterpret_cast<HWND>(lparam));
+      // A text view is read-only, not greyed: it keeps the colours of text.
+      if (control && controls.at(*control).kind == ControlKind::kTextView) {
+        SetTextColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+      }
+      // Texts and track bars stand on the window's own background.
       const bool on_background = control && shown.background != nullptr &&
                                  (controls.at(*control).kind == ControlKind::kStaticText ||
                                   controls.at(*control).kind == ControlKind::kTrackBar);

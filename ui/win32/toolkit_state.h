@@ -230,6 +230,7 @@ class Toolkit::State {
   // Fonts replaced by a second LoadFont, still used by controls until released.
   std::vector<HFONT> replaced_fonts;
   std::map<PictureId, Picture> pictures;
+  std::vector<Picture> replaced_pictures;
   HICON big_icon = nullptr;
   HICON small_icon = nullptr;
   // The system's font for dialogs, which controls take until told otherwise.

@@ -2,6 +2,7 @@
 // creating controls, their texts, values and pictures, fonts, and the
 // release of everything.
 
+#include <shobjidl.h>
 #include <windows.h>
 // After windows.h, whose types it takes.
 #include <commctrl.h>
@@ -305,9 +306,11 @@ bool Toolkit::SetApplicationIcon(std::span<const uint8_t> icon_file,
   return true;
 }
 
-void Toolkit::SetDesktopEntryName(std::string_view) {
-  // Windows matches a program's windows to its Start menu entry by the
-  // executable itself; there is no entry name to give.
+void Toolkit::SetDesktopEntryName(std::string_view name) {
+  // The task bar groups the windows, and matches them to a Start menu entry,
+  // by this name (the application user model ID). wine keeps no such name, so
+  // the tests under wine cannot read it back.
+  SetCurrentProcessExplicitAppUserModelID(Wide(name).c_str());
 }
 
 void Toolkit::CreateDropDownList(ControlId control, Box box) {
@@ -534,7 +537,9 @@ void Toolkit::SetControlFont(ControlId control, FontId font) {
 bool Toolkit::LoadPicture(PictureId picture, std::span<const uint8_t> icon_file) {
   HICON icon = DecodeIconFile(icon_file);
   if (icon == nullptr) return false;
-  state_->pictures.erase(picture);
+  // A picture replaced stays until released: controls may still show it.
+  if (auto replaced = state_->pictures.extract(picture))
+    state_->replaced_pictures.push_back(std::move(replaced.mapped()));
   state_->pictures.emplace(picture, Picture(icon));
   return true;
 }
@@ -557,6 +562,7 @@ void Toolkit::ReleaseEverything() {
   state_->open_order.clear();
   state_->box_owner.reset();
   state_->pictures.clear();
+  state_->replaced_pictures.clear();
   for (const auto& [number, font] : state_->fonts) DeleteObject(font);
   for (HFONT font : state_->replaced_fonts) DeleteObject(font);
   state_->fonts.clear();

@@ -1,6 +1,7 @@
 #include "ui/toolkit.h"
 
 #include <gtest/gtest.h>
+#include <shobjidl.h>
 #include <windows.h>
 // After windows.h, whose types it takes.
 #include <commctrl.h>
