@@ -145,6 +145,17 @@ LRESULT Toolkit::State::WindowMessage(HWND handle, UINT message, WPARAM wparam, 
       }
       break;
     }
+    case WM_DPICHANGED: {
+      // Moved to a screen of another pixel density, where the title bar and
+      // the borders take another size: the inner area keeps its own.
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      const SIZE frame = FrameSize(
+          shown.width, shown.height, static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE)),
+          static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_EXSTYLE)), HIWORD(wparam));
+      SetWindowPos(handle, nullptr, suggested->left, suggested->top, frame.cx, frame.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_ACTIVATE:
       // The focus comes back to the control that had it when the window was left.
       if (LOWORD(wparam) == WA_INACTIVE) {

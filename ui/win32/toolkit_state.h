@@ -70,6 +70,9 @@ class Toolkit::State {
  public:
   struct Window {
     HWND handle;
+    // The inner area's size, fixed from its opening.
+    int32_t width;
+    int32_t height;
     HWND tooltips = nullptr;
     HBRUSH background = nullptr;
     std::map<UINT_PTR, TimerId> timers;
@@ -246,5 +249,13 @@ class Toolkit::State {
 
 // The screen's dots per inch, the same for every window of the program.
 uint32_t ScreenDpi();
+
+// The size of a window's frame around an inner area of width x height, on a
+// screen of `dpi` dots per inch.
+inline SIZE FrameSize(int32_t width, int32_t height, DWORD style, DWORD extended_style, UINT dpi) {
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectExForDpi(&frame, style, FALSE, extended_style, dpi);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
 
 }  // namespace lullbrook

@@ -27,12 +27,11 @@ DWORD StyleFor(WindowStyle style) {
 // primary screen's work area (the screen less the task bar), never at a
 // negative position.
 RECT CentredFrame(Box inner, DWORD style, DWORD extended_style) {
-  RECT frame{0, 0, inner.width, inner.height};
-  AdjustWindowRectExForDpi(&frame, style, FALSE, extended_style, ScreenDpi());
+  const SIZE frame = FrameSize(inner.width, inner.height, style, extended_style, ScreenDpi());
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const LONG width = frame.right - frame.left;
-  const LONG height = frame.bottom - frame.top;
+  const LONG width = frame.cx;
+  const LONG height = frame.cy;
   const LONG left = std::max<LONG>(0, work.left + (work.right - work.left - width) / 2);
   const LONG top = std::max<LONG>(0, work.top + (work.bottom - work.top - height) / 2);
   return {left, top, left + width, top + height};
@@ -204,6 +203,8 @@ bool Toolkit::OpenWindow(WindowId window, Box inner, std::string_view title, Win
   if (handle == nullptr) return false;
   State::Window& opened = state_->windows[window];
   opened.handle = handle;
+  opened.width = inner.width;
+  opened.height = inner.height;
   opened.tooltips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                     WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle, nullptr,
@@ -264,16 +265,15 @@ void Toolkit::CloseWindow(WindowId window) {
   if (closing.background != nullptr) DeleteObject(closing.background);
 }
 
+// As opened: a minimised window's inner area measures nothing meanwhile.
 int32_t Toolkit::InnerWidth(WindowId window) const {
-  RECT inner{};
-  HWND handle = state_->WindowHandle(window);
-  return handle != nullptr && GetClientRect(handle, &inner) ? inner.right : 0;
+  const State::Window* found = state_->WindowNamed(window);
+  return found == nullptr ? 0 : found->width;
 }
 
 int32_t Toolkit::InnerHeight(WindowId window) const {
-  RECT inner{};
-  HWND handle = state_->WindowHandle(window);
-  return handle != nullptr && GetClientRect(handle, &inner) ? inner.bottom : 0;
+  const State::Window* found = state_->WindowNamed(window);
+  return found == nullptr ? 0 : found->height;
 }
 
 void Toolkit::SetBackgroundColour(WindowId window, Colour colour) {

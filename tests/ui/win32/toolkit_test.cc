@@ -222,6 +222,7 @@ TEST_F(ToolkitTest, MinimisedWindowCountsAsShownAndComesBackWhenShown) {
   ::ShowWindow(window, SW_MINIMIZE);
   ASSERT_TRUE(IsIconic(window));
   EXPECT_TRUE(toolkit_.IsWindowShown(kWindow));
+  EXPECT_EQ(toolkit_.InnerWidth(kWindow), 300);
   toolkit_.AskForAttention(kWindow);
   toolkit_.ShowWindow(kWindow, true);
   EXPECT_FALSE(IsIconic(window));
