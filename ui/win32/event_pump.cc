@@ -176,6 +176,12 @@ LRESULT Toolkit::State::LinkMessage(HWND handle, UINT message, WPARAM wparam, LP
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC context = BeginPaint(handle, &paint);
+      // The window's background under the picture's clear parts.
+      const std::optional<ControlId> control = ControlOf(handle);
+      const Window* window = control ? WindowNamed(controls.at(*control).window) : nullptr;
+      const bool own_background = window != nullptr && window->background != nullptr;
+      FillRect(context, &paint.rcPaint,
+               own_background ? window->background : GetSysColorBrush(COLOR_BTNFACE));
       const auto picture = reinterpret_cast<HICON>(GetWindowLongPtrW(handle, GWLP_USERDATA));
       if (picture != nullptr) DrawIconEx(context, 0, 0, picture, 0, 0, 0, nullptr, DI_NORMAL);
       if (GetFocus() == handle) {
@@ -192,10 +198,21 @@ LRESULT Toolkit::State::LinkMessage(HWND handle, UINT message, WPARAM wparam, LP
       return 0;
     case WM_LBUTTONDOWN:
       SetFocus(handle);
+      SetCapture(handle);
       return 0;
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
+      // A click is a press and a release both on the picture.
+      if (GetCapture() != handle) return 0;
+      ReleaseCapture();
+      RECT inner{};
+      GetClientRect(handle, &inner);
+      const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+      const std::optional<ControlId> control = ControlOf(handle);
+      if (control && PtInRect(&inner, at)) Activate(*control);
+      return 0;
+    }
     case WM_KEYDOWN:  // Return and Enter come through the key table
-      if (message == WM_LBUTTONUP || wparam == VK_SPACE) {
+      if (wparam == VK_SPACE) {
         if (auto control = ControlOf(handle)) Activate(*control);
         return 0;
       }

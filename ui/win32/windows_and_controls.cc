@@ -2,10 +2,10 @@
 // creating controls, their texts, values and pictures, fonts, and the
 // release of everything.
 
-#include <shobjidl.h>
 #include <windows.h>
-// After windows.h, whose types it takes.
+// After windows.h, whose types they take.
 #include <commctrl.h>
+#include <shobjidl.h>
 
 #include <algorithm>
 #include <string>

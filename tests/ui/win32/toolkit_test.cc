@@ -361,6 +361,11 @@ TEST_F(ToolkitTest, PictureViewIsALinkForTheMouseAndTheKeys) {
   PostMessageW(Handle(20), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(DrainEvents(), std::vector{ControlEvent(20)});
   EXPECT_EQ(clicked, 1);
+  // Pressed on the picture and released off it, it is no click.
+  PostMessageW(Handle(20), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessageW(Handle(20), WM_LBUTTONUP, 0, MAKELPARAM(250, 5));
+  EXPECT_TRUE(DrainEvents().empty());
+  EXPECT_EQ(clicked, 1);
   for (const WPARAM key : {VK_SPACE, VK_RETURN}) {
     PostMessageW(Handle(20), WM_KEYDOWN, key, 0);
     EXPECT_EQ(DrainEvents(), std::vector{ControlEvent(20)}) << key;
