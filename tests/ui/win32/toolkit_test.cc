@@ -117,8 +117,17 @@ MenuSeen menu_seen;
 // Once a context menu is open, notes its entries and picks the second one
 // with the keys, as a user would.
 void CALLBACK PickSecondEntry(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND menu = FindWindowW(L"#32768", nullptr);
-  if (menu == nullptr || !IsWindowVisible(menu)) return;
+  HWND menu = nullptr;
+  EnumWindows(
+      [](HWND handle, LPARAM found) -> BOOL {
+        wchar_t name[16] = {};
+        GetClassNameW(handle, name, 16);
+        if (std::wstring(name) != L"#32768" || !IsWindowVisible(handle)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = handle;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&menu));
+  if (menu == nullptr) return;
   KillTimer(nullptr, timer);
   const auto entries = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
   menu_seen = {GetMenuItemCount(entries),
