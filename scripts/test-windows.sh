@@ -11,7 +11,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 linux_build=${1:-build}
 bash scripts/install-deps.sh windows
-bash scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake
+# The toolkit named, so that a folder configured before with `none` builds
+# the Win32 one and its tests too.
+bash scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+  -DLULLBROOK_TOOLKIT=win32
 
 export WINEPREFIX=$PWD/build-windows/wine-prefix
 export WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64
