@@ -55,12 +55,13 @@ test_packages=(
 
 # The Windows build, cross-compiled with mingw-w64's compilers of the posix
 # thread model (std::mutex and std::thread need it), and its tests under wine
-# (wine64 runs console programs without a display), with GoogleTest built
-# from its source package, and the private PulseAudio server that wine's
-# sound driver reaches, recorded with parec.
+# (wine64 runs console programs without a display; the toolkit's tests get
+# a private X server with a window manager), with GoogleTest built from its
+# source package, and the private PulseAudio server that wine's sound driver
+# reaches, recorded with parec.
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest wine wine64
-  pulseaudio pulseaudio-utils
+  xvfb x11-utils xdotool openbox pulseaudio pulseaudio-utils
 )
 
 case ${1:-test} in

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Lullbrook for Windows into build-windows/ with mingw-w64, and tests
-# it under wine: every portable test binary once, whole, and the render tool
+# it under wine: every portable test binary once, whole, those that need a
+# display (the toolkit's, on real windows) on a private X server with a
+# window manager, and the render tool
 # against the Linux build's (its folder given as $1, build/ unless told) for
 # every sound, to a file, to standard output and to a file of a non-ASCII
 # name; then the sound delivered through WASAPI, with wine's PulseAudio
@@ -11,7 +13,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 linux_build=${1:-build}
 bash scripts/install-deps.sh windows
-bash scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake
+# The toolkit named, so that a folder configured before with `none` builds
+# the Win32 one and its tests too.
+bash scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+  -DLULLBROOK_TOOLKIT=win32
 
 export WINEPREFIX=$PWD/build-windows/wine-prefix
 export WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64
@@ -28,29 +33,49 @@ unset DISPLAY WAYLAND_DISPLAY
 
 # The server stays up between the runs below (-p) and is this script's child
 # (-f), stopped by its own prefix's -k and waited for. It starts in the
-# prefix's folder, which wineboot then fills.
+# prefix's folder, which wineboot then fills. It is started afresh for the
+# tests on the display, so that wine's desktop is made on that display.
 mkdir -p "$WINEPREFIX"
-"$WINESERVER" -f -p &
-wineserver_pid=$!
-stop_wineserver() {
-  "$WINESERVER" -k 2>/dev/null || true
-  wait "$wineserver_pid" 2>/dev/null || true
+wineserver_pid=""
+start_wineserver() {
+  "$WINESERVER" -f -p &
+  wineserver_pid=$!
+  "$WINELOADER" wineboot --init >/dev/null 2>&1
 }
-trap stop_wineserver EXIT
-"$WINELOADER" wineboot --init >/dev/null 2>&1
+stop_wineserver() {
+  if [[ -n $wineserver_pid ]]; then
+    "$WINESERVER" -k 2>/dev/null || true
+    wait "$wineserver_pid" 2>/dev/null || true
+    wineserver_pid=""
+  fi
+}
+source tests/support/display.sh
+stop_everything() {
+  stop_wineserver
+  StopWindowManager
+  StopDisplay
+}
+trap stop_everything EXIT
+start_wineserver
 
 failures=()
 
+run_tests() {  # LIST
+  local binary name
+  while read -r binary; do
+    [[ -n $binary ]] || continue
+    name=$(basename "$binary")
+    if "$WINELOADER" "$binary" --gtest_brief=1 >"build-windows/$name.log" 2>&1; then
+      echo "  $name: $(grep -E '^\[  PASSED  \]' "build-windows/$name.log")"
+    else
+      cat "build-windows/$name.log"
+      failures+=("$name")
+    fi
+  done <"$1"
+}
+
 echo "test-windows: the portable tests under wine"
-while read -r binary; do
-  name=$(basename "$binary")
-  if "$WINELOADER" "$binary" --gtest_brief=1 >"build-windows/$name.log" 2>&1; then
-    echo "  $name: $(grep -E '^\[  PASSED  \]' "build-windows/$name.log")"
-  else
-    cat "build-windows/$name.log"
-    failures+=("$name")
-  fi
-done <build-windows/test-binaries.txt
+run_tests build-windows/test-binaries.txt
 
 echo "test-windows: lullbrook-render.exe against $linux_build/tools/lullbrook-render"
 renders=build-windows/renders
@@ -209,6 +234,14 @@ sound_checks() {
 if ! (sound_checks); then
   failures+=("the tone through WASAPI")
 fi
+
+echo "test-windows: the tests on real windows, under wine on a private X server"
+stop_wineserver
+StartDisplay
+StartWindowManager
+start_wineserver
+run_tests build-windows/display-test-binaries.txt
+stop_everything
 
 if ((${#failures[@]} > 0)); then
   echo "test-windows: failed: ${failures[*]}" >&2

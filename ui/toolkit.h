@@ -53,7 +53,7 @@ struct Colour {
 
 // The rest of the program addresses windows, controls, pictures, fonts and
 // timers by small numbers of distinct types (ui/handles.h); the toolkit's back
-// end (ui/qt/ on Linux) keeps the objects behind the numbers to itself.
+// end (ui/qt/ on Linux, ui/win32/ on Windows) keeps the objects behind the numbers to itself.
 //
 // Rules every operation keeps:
 // - Changes made by the program (setting a text, a position, a selection)
@@ -277,7 +277,7 @@ class Toolkit {
 
  private:
   // What the back end keeps behind the numbers. Only the back end's own
-  // test-only header reaches it (ui/qt/widget_access.h).
+  // test-only header reaches it (ui/qt/widget_access.h, ui/win32/window_access.h).
   class State;
   friend class ToolkitInternals;
   std::unique_ptr<State> state_;
