@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cassert>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/control_kind.h"
 #include "ui/event_queue.h"
 #include "ui/qt/gesture_filter.h"
 #include "ui/qt/picture.h"
@@ -37,30 +37,10 @@ inline QString WithPlainLineBreaks(std::string_view text) {
   return ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-// What a control is, told when it is created.
-enum class ControlKind {
-  kDropDownList,
-  kImageButton,
-  kTrackBar,
-  kStaticText,
-  kPushButton,
-  kSpinBox,
-  kTextView,
-  kImageView,
-};
-
-using ControlKinds = std::initializer_list<ControlKind>;
-constexpr ControlKinds kAnyKind = {ControlKind::kDropDownList, ControlKind::kImageButton,
-                                   ControlKind::kTrackBar,     ControlKind::kStaticText,
-                                   ControlKind::kPushButton,   ControlKind::kSpinBox,
-                                   ControlKind::kTextView,     ControlKind::kImageView};
-constexpr ControlKinds kButtons = {ControlKind::kImageButton, ControlKind::kPushButton};
 // The kinds that show a text.
 constexpr ControlKinds kTextKinds = {ControlKind::kDropDownList, ControlKind::kSpinBox,
                                      ControlKind::kImageButton,  ControlKind::kPushButton,
                                      ControlKind::kTextView,     ControlKind::kStaticText};
-// The kinds that hold a number.
-constexpr ControlKinds kNumberKinds = {ControlKind::kTrackBar, ControlKind::kSpinBox};
 
 class Toolkit::State {
  public:

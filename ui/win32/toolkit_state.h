@@ -10,37 +10,17 @@
 #include <algorithm>
 #include <cassert>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <vector>
 
+#include "ui/control_kind.h"
 #include "ui/event_queue.h"
 #include "ui/toolkit.h"
 #include "ui/win32/key_chord.h"
 #include "ui/win32/picture.h"
 
 namespace lullbrook {
-
-// What a control is, told when it is created.
-enum class ControlKind {
-  kDropDownList,
-  kImageButton,
-  kTrackBar,
-  kStaticText,
-  kPushButton,
-  kSpinBox,
-  kTextView,
-  kImageView,
-};
-
-using ControlKinds = std::initializer_list<ControlKind>;
-constexpr ControlKinds kAnyKind = {ControlKind::kDropDownList, ControlKind::kImageButton,
-                                   ControlKind::kTrackBar,     ControlKind::kStaticText,
-                                   ControlKind::kPushButton,   ControlKind::kSpinBox,
-                                   ControlKind::kTextView,     ControlKind::kImageView};
-constexpr ControlKinds kButtons = {ControlKind::kImageButton, ControlKind::kPushButton};
-constexpr ControlKinds kNumberKinds = {ControlKind::kTrackBar, ControlKind::kSpinBox};
 
 // The window class of the top-level windows and of the picture views.
 inline constexpr wchar_t kWindowClass[] = L"LullbrookWindow";

@@ -30,24 +30,17 @@
 
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/monospace_face.h"
+#include "tests/support/toolkit_events.h"
 #include "ui/qt/widget_access.h"
 #include "ui/qt/widgets.h"
 
 namespace lullbrook {
 
-void PrintTo(const ToolkitEvent& event, std::ostream* out) {
-  *out << "{kind " << static_cast<int>(event.kind) << ", window " << event.window << ", number "
-       << event.number << "}";
-}
-
 namespace {
 
-constexpr WindowId kWindow{0};
-constexpr WindowId kOtherWindow{1};
-
-ToolkitEvent ControlEvent(int32_t control, WindowId window = kWindow) {
-  return {EventKind::kControl, window, control};
-}
+using test_windows::ControlEvent;
+using test_windows::kOtherWindow;
+using test_windows::kWindow;
 
 // An icon file made the way any icon editor would: one 32-bit image with alpha.
 QByteArray IconFile(const QImage& image) {

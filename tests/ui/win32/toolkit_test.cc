@@ -13,23 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/toolkit_events.h"
 #include "ui/win32/window_access.h"
 
 namespace lullbrook {
 
-void PrintTo(const ToolkitEvent& event, std::ostream* out) {
-  *out << "{kind " << static_cast<int>(event.kind) << ", window " << event.window << ", number "
-       << event.number << "}";
-}
-
 namespace {
 
-constexpr WindowId kWindow{0};
-constexpr WindowId kOtherWindow{1};
-
-ToolkitEvent ControlEvent(int32_t control, WindowId window = kWindow) {
-  return {EventKind::kControl, window, control};
-}
+using test_windows::ControlEvent;
+using test_windows::kOtherWindow;
+using test_windows::kWindow;
 
 // A file of the project's assets, read through wine's drive for the root of
 // the Linux file system.
