@@ -6,7 +6,7 @@ namespace lullbrook {
 
 KeepAwake::KeepAwake(const SoundRows& rows, const AlarmClock& alarm, Buses buses)
     : rows_(rows), alarm_(alarm) {
-  if (buses == Buses::kNone) return;
+  if (buses == Buses::kNone && kSuspendBlockNeedsBuses) return;
   inhibitor_ = std::make_unique<SuspendInhibitor>(kApplicationName);
   Follow();
 }

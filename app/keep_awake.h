@@ -28,7 +28,8 @@ class KeepAwake {
  private:
   const SoundRows& rows_;
   const AlarmClock& alarm_;
-  std::unique_ptr<SuspendInhibitor> inhibitor_;  // null without the buses
+  // Null where the block needs the buses and there are none.
+  std::unique_ptr<SuspendInhibitor> inhibitor_;
 };
 
 }  // namespace lullbrook

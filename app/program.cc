@@ -35,7 +35,7 @@ void SayWhatBecameOfTheKeptAlarm(std::optional<KeptAlarmTime> time, const KeptAl
 Program::Dependencies Program::Dependencies::Machine() {
   return {.open_audio = &AudioOutput::OpenAudio,
           .open_address = &OpenAddressWithDesktop,
-          .buses = Buses::kDesktop,
+          .buses = kMachineBuses,
           .kept_file = SettingsKeeper::UsersFile()};
 }
 

@@ -6,4 +6,11 @@ namespace lullbrook {
 // program itself the desktop's, tests of the window alone none.
 enum class Buses { kNone, kDesktop };
 
+// The buses of the machine the program runs on: Windows has none.
+#ifdef _WIN32
+inline constexpr Buses kMachineBuses = Buses::kNone;
+#else
+inline constexpr Buses kMachineBuses = Buses::kDesktop;
+#endif
+
 }  // namespace lullbrook

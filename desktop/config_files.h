@@ -9,7 +9,8 @@ namespace lullbrook {
 
 // The user's configuration folder, as the XDG base directories name it:
 // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config; nothing
-// when neither can be found.
+// when neither can be found. On Windows the user's roaming application data
+// folder (%APPDATA%).
 std::optional<std::filesystem::path> ConfigHome();
 
 // Why a file could not be read or written, as one line for standard error:
@@ -30,7 +31,9 @@ std::variant<std::string, NoFile, FileFault> ReadWholeFile(const std::filesystem
 // is flushed to the disk and renamed over `path`, and the folder is flushed
 // too. Makes the folder (mode 0700, as the XDG base directories ask) when it
 // is missing. On failure `path` is left as it was and the temporary file is
-// removed.
+// removed. On Windows the temporary file takes the place of `path` through
+// ReplaceFileW, which keeps the old file's attributes and access rights, and
+// new folders take their access rights from the folder they are made in.
 std::optional<FileFault> WriteFileAtomically(const std::filesystem::path& path,
                                              const std::string& contents);
 

@@ -10,6 +10,13 @@ namespace lullbrook {
 // application's id (org.lullbrook.Lullbrook) as its name on the session bus,
 // with the desktop's org.freedesktop.Application at /org/lullbrook/Lullbrook,
 // and a later launch asks it to show its window (Activate) and ends.
+//
+// On Windows the name is a mutex in the user's session
+// (Local\org.lullbrook.Lullbrook), and the first launch keeps a hidden
+// message-only window on the thread that claimed it, which a later launch
+// finds and asks; the request is answered, and the show runs, as that
+// thread's message loop dispatches its messages. There is no bus: the claim
+// needs no GreetBus first.
 class SingleInstance {
  public:
   enum class Claim {

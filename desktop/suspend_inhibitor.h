@@ -15,6 +15,9 @@ namespace lullbrook {
 // asynchronous with a short timeout and its answer arrives through the Qt
 // event loop, so a bus that is missing or hung never holds the window; when
 // neither answers, the computer is simply not kept awake.
+//
+// On Windows the block is the system's own (SetThreadExecutionState, the
+// system required), needs no bus, and holds at once.
 class SuspendInhibitor {
  public:
   // `who` is the program's name as the desktop lists it with the block.
@@ -32,5 +35,13 @@ class SuspendInhibitor {
   class State;
   std::unique_ptr<State> state_;
 };
+
+// Whether the block goes through the desktop's buses, so that a program
+// without them (Buses::kNone) has none.
+#ifdef _WIN32
+inline constexpr bool kSuspendBlockNeedsBuses = false;
+#else
+inline constexpr bool kSuspendBlockNeedsBuses = true;
+#endif
 
 }  // namespace lullbrook

@@ -8,6 +8,13 @@
 #include <sstream>
 #include <string>
 
+#ifdef _WIN32
+#include "desktop/windows_text.h"
+#include "tests/support/stand_in_user_key.h"
+#else
+#include <unistd.h>
+#endif
+
 namespace lullbrook {
 namespace {
 
@@ -74,35 +81,65 @@ TEST(KeptSettingsTextTest, TakesNoTextThatIsNotWholeAndInRange) {
   }
 }
 
+unsigned long ThisProcess() {
+#ifdef _WIN32
+  return GetCurrentProcessId();
+#else
+  return static_cast<unsigned long>(getpid());
+#endif
+}
+
 // A folder of its own for each test, gone after it.
 class SettingsKeeperTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_ =
-        fs::temp_directory_path() / ("lullbrook-kept-" + std::to_string(getpid()) + "-" +
+        fs::temp_directory_path() / ("lullbrook-kept-" + std::to_string(ThisProcess()) + "-" +
                                      testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
+#ifdef _WIN32
+    // The Run key's value goes into a key of the test's own.
+    ASSERT_TRUE(user_key_.standing_in());
+#else
     // The autostart entry goes beside the file, never into the user's own.
     saved_config_home_ = std::getenv("XDG_CONFIG_HOME");
     setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+#endif
   }
   void TearDown() override {
+#ifndef _WIN32
     if (saved_config_home_ != nullptr) {
       setenv("XDG_CONFIG_HOME", saved_config_home_, 1);
     } else {
       unsetenv("XDG_CONFIG_HOME");
     }
+#endif
     fs::remove_all(folder_);
   }
 
   fs::path File() const { return folder_ / "lullbrook" / "settings"; }
-  fs::path AutostartEntry() const {
-    return folder_ / "autostart" / "org.lullbrook.Lullbrook.desktop";
+
+  // What starts the program at login, as the autostart entry says it;
+  // nothing while there is none.
+  std::optional<std::string> AutostartEntry() const {
+#ifdef _WIN32
+    const std::wstring value = UserRunValue(L"Lullbrook");
+    if (value == L"error " + std::to_wstring(ERROR_FILE_NOT_FOUND)) return std::nullopt;
+    return Utf8Of(value);
+#else
+    const fs::path entry = folder_ / "autostart" / "org.lullbrook.Lullbrook.desktop";
+    if (!fs::exists(entry)) return std::nullopt;
+    return BytesOf(entry);
+#endif
   }
 
   fs::path folder_;
+#ifdef _WIN32
+  StandInUserKey user_key_;
+#else
   const char* saved_config_home_ = nullptr;
+#endif
 };
 
 TEST_F(SettingsKeeperTest, KeepsTheSettingsAcrossARestart) {
@@ -145,13 +182,17 @@ TEST_F(SettingsKeeperTest, GoesOnWithoutTheFileWhereItsFolderCannotBeMade) {
 TEST_F(SettingsKeeperTest, PutsTheAutostartEntryWhileTheAlarmIsSetAndRemovesItAfter) {
   SettingsKeeper keeper(File());
   keeper.Keep(SomeSettings());
-  ASSERT_TRUE(fs::exists(AutostartEntry()));
-  EXPECT_NE(BytesOf(AutostartEntry()).find(" --background\n"), std::string::npos)
-      << BytesOf(AutostartEntry());
+  const std::optional<std::string> entry = AutostartEntry();
+  ASSERT_TRUE(entry.has_value());
+#ifdef _WIN32
+  EXPECT_EQ(*entry, "\"" + Utf8Of(ThisProgram()) + "\" --background");
+#else
+  EXPECT_NE(entry->find(" --background\n"), std::string::npos) << *entry;
+#endif
   KeptSettings off = SomeSettings();
   off.alarm.set = false;
   keeper.Keep(off);
-  EXPECT_FALSE(fs::exists(AutostartEntry()));
+  EXPECT_EQ(AutostartEntry(), std::nullopt);
 }
 
 TEST_F(SettingsKeeperTest, WritesTheAlarmAtOnceAndASlidersDragOnceASecondAtMost) {
