@@ -15,7 +15,7 @@ linux_build=${1:-build}
 bash scripts/install-deps.sh windows
 # The toolkit named, so that a folder configured before with `none` builds
 # the Win32 one and its tests too.
-bash scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+bash scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/x86_64-w64-mingw32.cmake" \
   -DLULLBROOK_TOOLKIT=win32
 
 export WINEPREFIX=$PWD/build-windows/wine-prefix
