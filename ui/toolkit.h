@@ -60,6 +60,9 @@ struct Colour {
 //   raise no event; only the user's gestures do.
 // - A close request never closes a window by itself: it is queued as an event
 //   and the window stays until CloseWindow or ReleaseEverything.
+// - Where the system hands the media keys to the active window (Windows),
+//   Play/Pause, Play, Pause and Stop are queued as kMediaKey events of that
+//   window; the Qt back end raises none, the desktop's bus carrying the keys.
 // - An event identical to the last one waiting in the queue is merged into it;
 //   a click on a button replaces a click on the same button waiting anywhere
 //   in the queue, and goes last.
