@@ -384,10 +384,12 @@ TEST_F(ToolkitTest, CloseBoxQueuesACloseRequestAndTheWindowStays) {
 }
 
 // A media key reaches the control with the focus as an app command, which the
-// control hands up to its window: the four the program answers are queued as
-// the window's media key events; any other is left to the system.
+// control hands up to its window, or the window itself: the four the program
+// answers are queued as the window's media key events, and the window says it
+// took them; any other is left to the system.
 TEST_F(ToolkitTest, MediaKeysAreQueuedAndOtherAppCommandsAreNot) {
   toolkit_.CreatePushButton(ControlId{13}, {0, 0, 100, 30}, "Push");
+  HWND window = WindowHandle(toolkit_, kWindow);
   const std::pair<int, std::optional<MediaKey>> kCommands[] = {
       {APPCOMMAND_MEDIA_PLAY_PAUSE, MediaKey::kPlayPause},
       {APPCOMMAND_MEDIA_PLAY, MediaKey::kPlay},
@@ -397,15 +399,17 @@ TEST_F(ToolkitTest, MediaKeysAreQueuedAndOtherAppCommandsAreNot) {
       {APPCOMMAND_MEDIA_NEXTTRACK, std::nullopt}};
   for (const auto& [command, key] : kCommands) {
     SCOPED_TRACE(command);
-    const LRESULT answer =
-        SendMessageW(Handle(13), WM_APPCOMMAND, reinterpret_cast<WPARAM>(Handle(13)),
-                     MAKELPARAM(0, command | FAPPCOMMAND_KEY));
+    const LPARAM pressed = MAKELPARAM(0, command | FAPPCOMMAND_KEY);
     std::vector<ToolkitEvent> expected;
+    if (key) expected.push_back({EventKind::kMediaKey, kWindow, static_cast<int32_t>(*key)});
+    SendMessageW(Handle(13), WM_APPCOMMAND, reinterpret_cast<WPARAM>(Handle(13)), pressed);
+    EXPECT_EQ(DrainEvents(), expected) << "sent to the button";
+    const LRESULT answer =
+        SendMessageW(window, WM_APPCOMMAND, reinterpret_cast<WPARAM>(window), pressed);
+    EXPECT_EQ(DrainEvents(), expected) << "sent to the window";
     if (key) {
-      expected.push_back({EventKind::kMediaKey, kWindow, static_cast<int32_t>(*key)});
       EXPECT_EQ(answer, TRUE);
     }
-    EXPECT_EQ(DrainEvents(), expected);
   }
 }
 
