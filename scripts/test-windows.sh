@@ -127,6 +127,57 @@ if compgen -G "$renders/.lullbrook-render-*" >/dev/null; then
   failures+=("a temporary file left behind")
 fi
 
+echo "test-windows: the zip, unpacked into a fresh folder"
+rm -f build-windows/lullbrook-*-windows-x64.zip
+(cd build-windows && cpack >/dev/null)
+# The zip holds one folder with exactly the programs, the DLL they play
+# through and their notes; README.txt has CR LF line ends; the programs carry
+# no debugging symbols, and every DLL they import is beside them or one of
+# the system's (wine's stand in for Windows' own); and the render tool runs
+# from there.
+package_checks() {
+  local zip folder unpacked=build-windows/unpacked listed expected program dll
+  zip=$(echo build-windows/lullbrook-*-windows-x64.zip)
+  folder=$(basename "$zip" .zip)
+  rm -rf "$unpacked"
+  mkdir "$unpacked"
+  unzip -q "$zip" -d "$unpacked" || return 1
+  listed=$(cd "$unpacked" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort)
+  expected=$(printf '%s\n' "$folder" "$folder/"{Apache-2.0.txt,OpenAL-Soft-COPYING.txt,OpenAL32.dll} \
+    "$folder/"{README.txt,copyright.txt,lullbrook-render.exe,lullbrook.exe} | LC_ALL=C sort)
+  if [[ $listed != "$expected" ]]; then
+    echo "  $zip holds, against what it should:"
+    diff <(echo "$expected") <(echo "$listed") | sed 's/^/  /'
+    return 1
+  fi
+  unpacked+=/$folder
+  if [[ ! -s $unpacked/README.txt ]] || grep -qv $'\r$' "$unpacked/README.txt"; then
+    echo "  README.txt has a line without CR LF"
+    return 1
+  fi
+  for program in "$unpacked"/*.exe "$unpacked"/*.dll; do
+    if x86_64-w64-mingw32-objdump -h "$program" | grep -q '\.debug_'; then
+      echo "  $(basename "$program") carries debugging symbols"
+      return 1
+    fi
+    while read -r dll; do
+      if [[ ! -e $unpacked/$dll && ! -e $WINEPREFIX/drive_c/windows/system32/${dll,,} ]]; then
+        echo "  $(basename "$program") needs $dll, which is neither beside it nor the system's"
+        return 1
+      fi
+    done < <(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p')
+  done
+  if [[ $("$WINELOADER" "$unpacked/lullbrook-render.exe" --version | tr -d '\r') != \
+    "$("$linux_render" --version)" ]]; then
+    echo "  lullbrook-render.exe --version from the unpacked folder did not say what Linux's says"
+    return 1
+  fi
+  echo "  $(basename "$zip"): $(wc -l <<<"$listed") entries, as they should be"
+}
+if ! package_checks; then
+  failures+=("the zip")
+fi
+
 echo "test-windows: the 440 Hz tone through WASAPI to a private PulseAudio server"
 # Waits up to a minute, while process PID runs, for its log to hold a line
 # that starts with WORD (the C runtime ends its lines with CR LF).
