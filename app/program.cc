@@ -109,9 +109,32 @@ bool Program::HandleEvent(const ToolkitEvent& event) {
     case EventKind::kTimer:
       RouteTimerEvent(event.timer());
       break;
+    case EventKind::kMediaKey:
+      RouteMediaKey(event.media_key());
+      break;
   }
   if (media_keys_) Follow();
   return !quit_requested_;
+}
+
+// The keys Windows hands to the active window do what the same keys do over
+// the bus on Linux.
+void Program::RouteMediaKey(MediaKey key) {
+  if (!media_keys_) return;
+  switch (key) {
+    case MediaKey::kPlayPause:
+      media_keys_->PlayPause();
+      break;
+    case MediaKey::kPlay:
+      media_keys_->Play();
+      break;
+    case MediaKey::kPause:
+      media_keys_->Pause();
+      break;
+    case MediaKey::kStop:
+      media_keys_->Stop();
+      break;
+  }
 }
 
 void Program::RequestEnd() {

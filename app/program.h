@@ -96,6 +96,7 @@ class Program {
   void RouteControlEvent(ControlId control);
   void RouteCloseRequest(WindowId window);
   void RouteTimerEvent(TimerId timer);
+  void RouteMediaKey(MediaKey key);
   // The main window's close box or Ctrl+Q: with the alarm on, the user is
   // asked whether to keep it.
   void CloseMainWindow();

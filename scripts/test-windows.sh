@@ -127,6 +127,129 @@ if compgen -G "$renders/.lullbrook-render-*" >/dev/null; then
   failures+=("a temporary file left behind")
 fi
 
+echo "test-windows: the zip, unpacked into a fresh folder"
+rm -f build-windows/lullbrook-*-windows-x64.zip
+(cd build-windows && cpack >/dev/null)
+# The zip holds one folder with exactly the programs, the DLL they play
+# through and their notes; README.txt has CR LF line ends; the programs carry
+# no debugging symbols, and every DLL they import is beside them or one of
+# the system's (wine's stand in for Windows' own); and the render tool runs
+# from there.
+package_checks() {
+  local zip folder unpacked=build-windows/unpacked listed expected program dll
+  zip=$(echo build-windows/lullbrook-*-windows-x64.zip)
+  folder=$(basename "$zip" .zip)
+  rm -rf "$unpacked"
+  mkdir "$unpacked"
+  unzip -q "$zip" -d "$unpacked" || return 1
+  listed=$(cd "$unpacked" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort)
+  expected=$(printf '%s\n' "$folder" "$folder/"{Apache-2.0.txt,OpenAL-Soft-COPYING.txt,OpenAL32.dll} \
+    "$folder/"{README.txt,copyright.txt,lullbrook-render.exe,lullbrook.exe} | LC_ALL=C sort)
+  if [[ $listed != "$expected" ]]; then
+    echo "  $zip holds, against what it should:"
+    diff <(echo "$expected") <(echo "$listed") | sed 's/^/  /'
+    return 1
+  fi
+  unpacked+=/$folder
+  if [[ ! -s $unpacked/README.txt ]] || grep -qv $'\r$' "$unpacked/README.txt"; then
+    echo "  README.txt has a line without CR LF"
+    return 1
+  fi
+  for program in "$unpacked"/*.exe "$unpacked"/*.dll; do
+    if x86_64-w64-mingw32-objdump -h "$program" | grep -q '\.debug_'; then
+      echo "  $(basename "$program") carries debugging symbols"
+      return 1
+    fi
+    while read -r dll; do
+      if [[ ! -e $unpacked/$dll && ! -e $WINEPREFIX/drive_c/windows/system32/${dll,,} ]]; then
+        echo "  $(basename "$program") needs $dll, which is neither beside it nor the system's"
+        return 1
+      fi
+    done < <(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p')
+  done
+  if [[ $("$WINELOADER" "$unpacked/lullbrook-render.exe" --version | tr -d '\r') != \
+    "$("$linux_render" --version)" ]]; then
+    echo "  lullbrook-render.exe --version from the unpacked folder did not say what Linux's says"
+    return 1
+  fi
+  echo "  $(basename "$zip"): $(wc -l <<<"$listed") entries, as they should be"
+}
+if ! package_checks; then
+  failures+=("the zip")
+fi
+
+echo "test-windows: the installer, run silently in the wine prefix"
+# Installed into Program Files, it leaves the zip's files there with its
+# uninstaller and a Start menu entry, and the render tool runs from there;
+# uninstalled silently, the folder and the entry are gone, and so is the Run
+# value an alarm would have left.
+start_menu_entry() {
+  find "$WINEPREFIX/drive_c/ProgramData" "$WINEPREFIX/drive_c/users" \
+    -path '*/Start Menu/Programs/*' -name 'Lullbrook Compact.lnk'
+}
+installer_checks() {
+  local installer installed=$WINEPREFIX/drive_c/Program\ Files/Lullbrook listed expected
+  local run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+  installer=$(echo build-windows/lullbrook-*-windows-x64.exe)
+  # Whatever an earlier run left in the prefix is forgotten first.
+  rm -rf "$installed"
+  "$WINELOADER" reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lullbrook' /f \
+    >/dev/null 2>&1 || true
+  if ! "$WINELOADER" "$installer" /S; then
+    echo "  $(basename "$installer") /S failed"
+    return 1
+  fi
+  listed=$(cd "$installed" && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort)
+  expected=$(printf '%s\n' Apache-2.0.txt OpenAL-Soft-COPYING.txt OpenAL32.dll README.txt \
+    Uninstall.exe copyright.txt lullbrook-render.exe lullbrook.exe | LC_ALL=C sort)
+  if [[ $listed != "$expected" ]]; then
+    echo "  the installed folder holds, against what it should:"
+    diff <(echo "$expected") <(echo "$listed") | sed 's/^/  /'
+    return 1
+  fi
+  if [[ $("$WINELOADER" "$installed/lullbrook-render.exe" --version | tr -d '\r') != \
+    "$("$linux_render" --version)" ]]; then
+    echo "  the installed lullbrook-render.exe --version did not say what Linux's says"
+    return 1
+  fi
+  if [[ -z $(start_menu_entry) ]]; then
+    echo "  no Start menu entry"
+    return 1
+  fi
+  if ! "$WINELOADER" reg add "$run_key" /v Lullbrook /d '"C:\x" --background' /f >/dev/null 2>&1 ||
+    ! "$WINELOADER" reg query "$run_key" /v Lullbrook >/dev/null 2>&1; then
+    echo "  the Run value could not be set for the uninstaller to take out"
+    return 1
+  fi
+  # The uninstaller hands over to a copy of itself and ends at once: the
+  # folder and the entry are waited for to go, for a minute at most.
+  if ! "$WINELOADER" "$installed/Uninstall.exe" /S; then
+    echo "  Uninstall.exe /S failed"
+    return 1
+  fi
+  local tries
+  for ((tries = 0; tries < 600; tries++)); do
+    [[ ! -e $installed && -z $(start_menu_entry) ]] && break
+    sleep 0.1
+  done
+  if [[ -e $installed ]]; then
+    echo "  the uninstaller left: $(find "$installed" -mindepth 1 -printf '%P ')"
+    return 1
+  fi
+  if "$WINELOADER" reg query "$run_key" /v Lullbrook >/dev/null 2>&1; then
+    echo "  the uninstaller left the Run value"
+    return 1
+  fi
+  if [[ -n $(start_menu_entry) ]]; then
+    echo "  the uninstaller left the Start menu entry"
+    return 1
+  fi
+  echo "  $(basename "$installer"): installed, ran, uninstalled"
+}
+if ! installer_checks; then
+  failures+=("the installer")
+fi
+
 echo "test-windows: the 440 Hz tone through WASAPI to a private PulseAudio server"
 # Waits up to a minute, while process PID runs, for its log to hold a line
 # that starts with WORD (the C runtime ends its lines with CR LF).

@@ -5,7 +5,9 @@
 namespace lullbrook {
 
 void EventQueue::Push(const ToolkitEvent& event) {
-  if (!events_.empty() && events_.back() == event) return;
+  // Each press of a media key counts: two Play/Pause presses play again.
+  const bool counts_each = event.kind == EventKind::kMediaKey;
+  if (!counts_each && !events_.empty() && events_.back() == event) return;
   events_.push_back(event);
 }
 

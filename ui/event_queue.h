@@ -14,7 +14,8 @@ namespace lullbrook {
 // control's current state anyway.
 class EventQueue {
  public:
-  // Appends the event unless it equals the one waiting last.
+  // Appends the event unless it equals the one waiting last; a media key's
+  // is always appended.
   void Push(const ToolkitEvent& event);
   // Appends a button press, first dropping a press of the same button still
   // waiting anywhere in the queue: presses that wait together give the

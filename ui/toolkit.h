@@ -60,9 +60,13 @@ struct Colour {
 //   raise no event; only the user's gestures do.
 // - A close request never closes a window by itself: it is queued as an event
 //   and the window stays until CloseWindow or ReleaseEverything.
-// - An event identical to the last one waiting in the queue is merged into it;
-//   a click on a button replaces a click on the same button waiting anywhere
-//   in the queue, and goes last.
+// - Where the system hands the media keys to the active window (Windows),
+//   Play/Pause, Play, Pause and Stop are queued as kMediaKey events of that
+//   window; the Qt back end raises none, the desktop's bus carrying the keys.
+// - An event identical to the last one waiting in the queue is merged into it,
+//   but for a media key's, every press of which counts; a click on a button
+//   replaces a click on the same button waiting anywhere in the queue, and
+//   goes last.
 // - Between two events taken, what the system has ready is delivered first,
 //   so the windows repaint and timers tick however many events wait.
 // - Each control knows its kind from its creation. An operation on a number

@@ -602,27 +602,38 @@ TEST_F(AlarmTest, SnoozedAlarmSwitchedOffByItsButtonNeverRingsAgain) {
   ExpectSilence();
 }
 
-// The media keys while the alarm rings: the player plays "Alarm — 06:30",
-// and Stop, Pause or PlayPause silence the beep and leave the rows playing.
+// The media keys while the alarm rings, from the bus as on Linux or as the
+// window's events as on Windows: the player plays "Alarm — 06:30", and Stop,
+// Pause or PlayPause silence the beep and leave the rows playing.
 TEST_F(AlarmTest, EveryMediaKeyThatStopsSilencesTheRingingAlarmOnly) {
   MediaKeys& keys = *program_.media_keys();
-  const std::pair<const char*, void (MediaKeys::*)()> kKeys[] = {
-      {"Stop", &MediaKeys::Stop},
-      {"Pause", &MediaKeys::Pause},
-      {"PlayPause", &MediaKeys::PlayPause}};
-  for (const auto& [name, press] : kKeys) {
-    SCOPED_TRACE(name);
-    program_.HandleEvent({EventKind::kControl, kMainWindow, PlayButton(1).value});
-    ExpectTheDefaultAlarmToRingAt063001();
-    const PlayerState ringing = keys.Player();
-    EXPECT_EQ(ringing.status, PlaybackStatus::kPlaying);
-    EXPECT_EQ(ringing.title, "Alarm \u2014 06:30");
-    (keys.*press)();
-    EXPECT_EQ(ButtonText(), "Enable Alarm");
-    EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
-    EXPECT_TRUE(program_.rows()->RowPlaying(1));
-    EXPECT_EQ(keys.Player().title, "Brown Noise");
-    program_.HandleEvent({EventKind::kControl, kMainWindow, StopButton(1).value});
+  struct Key {
+    const char* name;
+    void (MediaKeys::*from_bus)();
+    MediaKey key;
+  };
+  const Key kKeys[] = {{"Stop", &MediaKeys::Stop, MediaKey::kStop},
+                       {"Pause", &MediaKeys::Pause, MediaKey::kPause},
+                       {"PlayPause", &MediaKeys::PlayPause, MediaKey::kPlayPause}};
+  for (const Key& key : kKeys) {
+    for (const bool as_window_event : {false, true}) {
+      SCOPED_TRACE(std::string(key.name) + (as_window_event ? " as the window's event" : ""));
+      program_.HandleEvent({EventKind::kControl, kMainWindow, PlayButton(1).value});
+      ExpectTheDefaultAlarmToRingAt063001();
+      const PlayerState ringing = keys.Player();
+      EXPECT_EQ(ringing.status, PlaybackStatus::kPlaying);
+      EXPECT_EQ(ringing.title, "Alarm \u2014 06:30");
+      if (as_window_event) {
+        program_.HandleEvent({EventKind::kMediaKey, kMainWindow, static_cast<int32_t>(key.key)});
+      } else {
+        (keys.*key.from_bus)();
+      }
+      EXPECT_EQ(ButtonText(), "Enable Alarm");
+      EXPECT_FALSE(audio_->IsSlotLoaded(kAlarmSound));
+      EXPECT_TRUE(program_.rows()->RowPlaying(1));
+      EXPECT_EQ(keys.Player().title, "Brown Noise");
+      program_.HandleEvent({EventKind::kControl, kMainWindow, StopButton(1).value});
+    }
   }
 }
 

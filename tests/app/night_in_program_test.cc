@@ -284,6 +284,43 @@ TEST_F(NightInProgramTest, PauseRemembersThePlayingRowsAndPlayPlaysThemAgain) {
   EXPECT_FALSE(program_.rows()->RowPlaying(1));
 }
 
+// The media keys as the window hears them on Windows, routed by the program
+// to what the same keys do over the bus: each run of keys from two rows
+// playing, and what then plays and what the player shows.
+TEST_F(NightInProgramTest, TheWindowsMediaKeyEventsDoWhatTheBusKeysDo) {
+  struct Case {
+    const char* name;
+    std::vector<MediaKey> keys;
+    bool rows_playing;
+    PlaybackStatus shown;
+  };
+  const Case cases[] = {
+      {"Play/Pause", {MediaKey::kPlayPause}, false, PlaybackStatus::kPaused},
+      {"Play/Pause twice",
+       {MediaKey::kPlayPause, MediaKey::kPlayPause},
+       true,
+       PlaybackStatus::kPlaying},
+      {"Pause", {MediaKey::kPause}, false, PlaybackStatus::kPaused},
+      {"Stop", {MediaKey::kStop}, false, PlaybackStatus::kStopped},
+      {"Pause, Play", {MediaKey::kPause, MediaKey::kPlay}, true, PlaybackStatus::kPlaying},
+      {"Stop, Play", {MediaKey::kStop, MediaKey::kPlay}, true, PlaybackStatus::kPlaying},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Press(PlayButton(1));
+    Press(PlayButton(2));
+    for (const MediaKey key : c.keys) {
+      program_.HandleEvent({EventKind::kMediaKey, kMainWindow, static_cast<int32_t>(key)});
+    }
+    EXPECT_EQ(program_.rows()->RowPlaying(1), c.rows_playing);
+    EXPECT_EQ(program_.rows()->RowPlaying(2), c.rows_playing);
+    EXPECT_EQ(media_keys_->Player().status, c.shown);
+    EXPECT_EQ(media_keys_->Player().title, "440 Hz, 46 Hz");
+    Press(StopButton(1));
+    Press(StopButton(2));
+  }
+}
+
 // Stop silences the playing rows as Pause does, and the player shows Stopped
 // with what it played; Play brings those rows back, as a player's Play after
 // Stop starts its track again. Stop after Pause keeps the same rows.

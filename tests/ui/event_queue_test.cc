@@ -12,6 +12,8 @@ constexpr ToolkitEvent kButton{EventKind::kControl, 0, 30};
 constexpr ToolkitEvent kTick{EventKind::kTimer, 0, 12};
 constexpr ToolkitEvent kHelpClose{EventKind::kCloseRequest, 1, -1};
 constexpr ToolkitEvent kHelpClick{EventKind::kControl, 1, 23};
+constexpr ToolkitEvent kPlayPause{EventKind::kMediaKey, 0,
+                                  static_cast<int32_t>(MediaKey::kPlayPause)};
 
 std::vector<ToolkitEvent> TakeAll(EventQueue& queue) {
   std::vector<ToolkitEvent> taken;
@@ -35,6 +37,7 @@ TEST(EventQueueTest, MergesOnlyAnEventIdenticalToTheLastWaiting) {
       {"same number, other window",
        {kButton, {EventKind::kControl, 1, 30}},
        {kButton, {EventKind::kControl, 1, 30}}},
+      {"every media key press counts", {kPlayPause, kPlayPause}, {kPlayPause, kPlayPause}},
   };
   for (const Case& c : cases) {
     EventQueue queue;

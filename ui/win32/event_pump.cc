@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <cassert>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,22 @@ TaskDialogCall TaskDialogOfVersion6() {
                                    GetProcAddress(controls, "TaskDialogIndirect")));
 }
 
+// The media key an app command stands for, if it is one the program answers.
+std::optional<MediaKey> MediaKeyOf(LPARAM lparam) {
+  switch (GET_APPCOMMAND_LPARAM(lparam)) {
+    case APPCOMMAND_MEDIA_PLAY_PAUSE:
+      return MediaKey::kPlayPause;
+    case APPCOMMAND_MEDIA_PLAY:
+      return MediaKey::kPlay;
+    case APPCOMMAND_MEDIA_PAUSE:
+      return MediaKey::kPause;
+    case APPCOMMAND_MEDIA_STOP:
+      return MediaKey::kStop;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 void Toolkit::State::DismissBox() {
@@ -69,6 +86,12 @@ LRESULT Toolkit::State::WindowMessage(HWND handle, UINT message, WPARAM wparam, 
     case WM_CLOSE:  // the close box, the window menu's Close, Alt+F4
       Raise({EventKind::kCloseRequest, *window, -1});
       return 0;
+    case WM_APPCOMMAND:  // sent up from the control with the focus
+      if (const std::optional<MediaKey> key = MediaKeyOf(lparam)) {
+        Raise({EventKind::kMediaKey, *window, static_cast<int32_t>(*key)});
+        return TRUE;
+      }
+      break;
     case WM_TIMER: {
       auto timer = shown.timers.find(wparam);
       if (timer != shown.timers.end()) Raise({EventKind::kTimer, *window, timer->second.value});

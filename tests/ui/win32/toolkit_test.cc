@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/toolkit_events.h"
@@ -380,6 +381,36 @@ TEST_F(ToolkitTest, CloseBoxQueuesACloseRequestAndTheWindowStays) {
   EXPECT_EQ(toolkit_.WaitForEvent(), (ToolkitEvent{EventKind::kCloseRequest, kWindow, -1}));
   EXPECT_TRUE(toolkit_.IsWindowOpen(kWindow));
   EXPECT_TRUE(IsWindow(WindowHandle(toolkit_, kWindow)));
+}
+
+// A media key reaches the control with the focus as an app command, which the
+// control hands up to its window, or the window itself: the four the program
+// answers are queued as the window's media key events, and the window says it
+// took them; any other is left to the system.
+TEST_F(ToolkitTest, MediaKeysAreQueuedAndOtherAppCommandsAreNot) {
+  toolkit_.CreatePushButton(ControlId{13}, {0, 0, 100, 30}, "Push");
+  HWND window = WindowHandle(toolkit_, kWindow);
+  const std::pair<int, std::optional<MediaKey>> kCommands[] = {
+      {APPCOMMAND_MEDIA_PLAY_PAUSE, MediaKey::kPlayPause},
+      {APPCOMMAND_MEDIA_PLAY, MediaKey::kPlay},
+      {APPCOMMAND_MEDIA_PAUSE, MediaKey::kPause},
+      {APPCOMMAND_MEDIA_STOP, MediaKey::kStop},
+      {APPCOMMAND_VOLUME_UP, std::nullopt},
+      {APPCOMMAND_MEDIA_NEXTTRACK, std::nullopt}};
+  for (const auto& [command, key] : kCommands) {
+    SCOPED_TRACE(command);
+    const LPARAM pressed = MAKELPARAM(0, command | FAPPCOMMAND_KEY);
+    std::vector<ToolkitEvent> expected;
+    if (key) expected.push_back({EventKind::kMediaKey, kWindow, static_cast<int32_t>(*key)});
+    SendMessageW(Handle(13), WM_APPCOMMAND, reinterpret_cast<WPARAM>(Handle(13)), pressed);
+    EXPECT_EQ(DrainEvents(), expected) << "sent to the button";
+    const LRESULT answer =
+        SendMessageW(window, WM_APPCOMMAND, reinterpret_cast<WPARAM>(window), pressed);
+    EXPECT_EQ(DrainEvents(), expected) << "sent to the window";
+    if (key) {
+      EXPECT_EQ(answer, TRUE);
+    }
+  }
 }
 
 TEST_F(ToolkitTest, ClosingAWindowDestroysItAndDropsItsEvents) {
