@@ -31,13 +31,15 @@ settings=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Lullbrook
 # The beep's and the tone's written peak.
 readonly kPeak=28000
 
-# The time, in milliseconds, at which the program's clock was last set.
+# The true time, in milliseconds, at which the program's clock was last set.
 clock_set_at=0
 
-# Sets the program's clock to read $1 (a time of day on 2024-03-01, UTC) now.
+# Sets the program's clock to read $1 (a time of day on 2024-03-01, UTC) at
+# the next whole second of the true clock, and notes that second.
 SetTheClock() {
-  clock_set_at=$(NowMs)
-  OffsetClock $(($(date -u -d "2024-03-01 $1" +%s) - clock_set_at / 1000))
+  local next=$(($(date +%s) + 1))
+  OffsetClock $(($(date -u -d "2024-03-01 $1" +%s) - next))
+  clock_set_at=$((next * 1000))
 }
 
 HasStreams() { [[ -n $(pactl list short sink-inputs) ]]; }
@@ -137,14 +139,14 @@ ClickControl "$window" alarm
 AwaitFlowing yes 30
 rang_after=$(($(NowMs) - clock_set_at))
 echo "  rang $((rang_after / 1000)).$((rang_after % 1000 / 100)) s after 07:44:55"
-((rang_after >= 4500)) || Fail "the alarm rang before 07:45"
+((rang_after >= 5000)) || Fail "the alarm rang before 07:45"
 WithOneRetake FindToneRecorded 350 || Fail "the alarm's 350 Hz beep was not heard"
 
 echo "4. Ctrl+Q with the alarm set: \"Quit\" ends the program with code 0"
 xdotool windowactivate --sync "$window" key ctrl+q
 AnswerWith "Keep the alarm[?]" alt+q
 ExpectProgramEndsWithCodeZero || Fail "Quit did not end the program with code 0"
-echo "   Started again without an alarm, the close box ends it with code 0"
+echo "  Started again without an alarm, the close box ends it with code 0"
 StartWindowsProgram
 "$request_close" "$window"
 ExpectProgramEndsWithCodeZero || Fail "the close box did not end the program with code 0"
