@@ -58,11 +58,12 @@ test_packages=(
 # (wine64 runs console programs without a display; the toolkit's tests get
 # a private X server with a window manager), with GoogleTest built from its
 # source package, and the private PulseAudio server that wine's sound driver
-# reaches, recorded with parec; the installer for Windows users is made with
-# NSIS, and the zip unpacked with unzip to be checked.
+# reaches, recorded with parec; the program's end-to-end test moves its clock
+# with libfaketime; the installer for Windows users is made with NSIS, and
+# the zip unpacked with unzip to be checked.
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest wine wine64
-  xvfb x11-utils xdotool openbox pulseaudio pulseaudio-utils nsis unzip
+  xvfb x11-utils xdotool openbox pulseaudio pulseaudio-utils faketime nsis unzip
 )
 
 case ${1:-test} in

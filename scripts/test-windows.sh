@@ -364,6 +364,10 @@ StartDisplay
 StartWindowManager
 start_wineserver
 run_tests build-windows/display-test-binaries.txt
+echo "test-windows: lullbrook.exe end to end, on that display, heard through wine's PulseAudio driver"
+if ! bash tests/e2e/windows_program_e2e.sh build-windows/bin/lullbrook.exe "$linux_build"; then
+  failures+=("lullbrook.exe end to end")
+fi
 stop_everything
 
 if ((${#failures[@]} > 0)); then

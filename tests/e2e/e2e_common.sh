@@ -121,7 +121,8 @@ ClickAt() {
 # of control $1 (of row $2, 1 to 5, for the controls of a row) in its window's
 # inner area as "x y width height", as the main window (app/main_window.cc)
 # and the Help window (help/help_window.cc) are built: rows of 36 pixels from
-# the top; the sliders' captions, the clock, then ALARM and Help/About below.
+# the top; HOUR, MINUTE, the sliders' captions and the clock, then ALARM and
+# Help/About below.
 # Boxes are in the window's own pixels: at a scale factor, multiply them.
 ControlBox() {
   local kind=$1 row=${2:-1} band=36
@@ -134,6 +135,8 @@ ControlBox() {
     volume) echo "511 $y 80 $band" ;;
     rate_caption) echo "431 $((5 * band)) 80 $band" ;;  # answers no click
     volume_caption) echo "511 $((5 * band)) 80 $band" ;;  # the master volume's
+    hour) echo "0 $((5 * band)) 107 $band" ;;          # its field, arrows at the right
+    minute) echo "107 $((5 * band)) 107 $band" ;;
     clock) echo "215 $((5 * band)) 215 $((2 * band))" ;;
     alarm) echo "0 $((7 * band)) 295 $band" ;;
     help) echo "295 $((7 * band)) 295 $band" ;;
