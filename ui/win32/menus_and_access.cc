@@ -8,10 +8,12 @@
 // text view are named by the label before them, as a dialog's are: the name
 // given to them goes into a hidden label placed just before them. A push
 // button and a static text are spoken by the text they show; a name given to
-// them is not passed on. Descriptions are the controls' tooltips (a
-// drop-down list's gives its chosen entry in full when the box cuts it short); a picture
-// view is heard as a picture rather than a link, and an image button's
-// checked state is not heard.
+// them is not passed on. What the system's accessibility cannot know the
+// control's accessible object is amended with (accessible_control.h): an
+// image button's checked state, a picture view's being a link that its
+// default action follows, the descriptions, and a track bar's position in
+// words as its value. Descriptions are also the controls' tooltips (a
+// drop-down list's gives its chosen entry in full when the box cuts it short).
 
 #include <windows.h>
 #include <windowsx.h>
@@ -21,6 +23,7 @@
 #include <string>
 
 #include "ui/toolkit.h"
+#include "ui/win32/accessible_control.h"
 #include "ui/win32/key_chord.h"
 #include "ui/win32/list_entries.h"
 #include "ui/win32/toolkit_state.h"
@@ -122,7 +125,9 @@ void Toolkit::State::DescribePosition(ControlId control) {
   const Control* bar = Named(control, {ControlKind::kTrackBar});
   if (bar == nullptr) return;
   const auto position = static_cast<int32_t>(SendMessageW(bar->handle, TBM_GETPOS, 0, 0));
-  SetTooltip(control, Wide(words->second(position)));
+  const std::wstring said = Wide(words->second(position));
+  SetTooltip(control, said);
+  AccessibleFactsOf(bar->handle).value = said;
 }
 
 void Toolkit::State::OpenContextMenu(ControlId control, POINT at) {
@@ -176,10 +181,10 @@ void Toolkit::FocusControl(ControlId control) {
   if (HWND handle = state_->Handle(control, kAnyKind)) SetFocus(handle);
 }
 
-void Toolkit::SetButtonChecked(ControlId control, bool) {
-  // The face shows only the picture; this back end does not yet tell screen
-  // readers the checked state (see the note at the top of this file).
-  state_->Named(control, {ControlKind::kImageButton});
+void Toolkit::SetButtonChecked(ControlId control, bool checked) {
+  // The face shows only the picture: the state is for screen readers.
+  if (HWND button = state_->Handle(control, {ControlKind::kImageButton}))
+    AccessibleFactsOf(button).checked = checked;
 }
 
 void Toolkit::SetControlAccessibleName(ControlId control, std::string_view name) {
@@ -216,6 +221,7 @@ void Toolkit::SetControlDescription(ControlId control, std::string_view descript
   const State::Control* found = state_->Named(control, kAnyKind);
   if (found == nullptr) return;
   state_->descriptions[control] = Wide(description);
+  AccessibleFactsOf(found->handle).description = Wide(description);
   if (found->kind == ControlKind::kDropDownList) {
     state_->ShowChosenEntryInFull(control);
   } else {

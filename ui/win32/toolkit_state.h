@@ -216,6 +216,9 @@ class Toolkit::State {
   std::vector<Picture> replaced_pictures;
   HICON big_icon = nullptr;
   HICON small_icon = nullptr;
+  // Whether this thread joined COM here, through which screen readers are
+  // handed the controls' accessible objects.
+  bool joined_com = false;
   // The system's font for dialogs, which controls take until told otherwise.
   HFONT message_font = nullptr;
   EventQueue queue;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/toolkit.h"
+#include "ui/win32/accessible_control.h"
 #include "ui/win32/picture.h"
 #include "ui/win32/toolkit_state.h"
 #include "ui/win32/wide_text.h"
@@ -137,6 +138,7 @@ Toolkit::State::State() {
   const INITCOMMONCONTROLSEX classes{
       sizeof(classes), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS | ICC_TAB_CLASSES};
   InitCommonControlsEx(&classes);
+  joined_com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   RegisterClasses();
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
@@ -148,6 +150,7 @@ Toolkit::State::~State() {
   if (message_font != nullptr) DeleteObject(message_font);
   if (big_icon != nullptr) DestroyIcon(big_icon);
   if (small_icon != nullptr) DestroyIcon(small_icon);
+  if (joined_com) CoUninitialize();
 }
 
 HWND Toolkit::State::Place(ControlId control, ControlKind kind, Box box,
@@ -388,7 +391,10 @@ void Toolkit::InsertTextAtFirstLine(ControlId control, std::string_view text) {
 void Toolkit::CreateImageView(ControlId control, Box box, PictureId picture) {
   const Picture* shown = state_->FindPicture(picture);
   HWND view = state_->Place(control, ControlKind::kImageView, box, kLinkClass, WS_TABSTOP);
-  if (view == nullptr || shown == nullptr) return;
+  if (view == nullptr) return;
+  // Heard as a link, which a screen reader follows as a click would.
+  AccessibleFactsOf(view).follow = [state = state_.get(), control] { state->Activate(control); };
+  if (shown == nullptr) return;
   SetWindowLongPtrW(view, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shown->ForDpi(ScreenDpi())));
   const PictureSize size = SizeOf(shown->ForDpi(ScreenDpi()));
   SetWindowPos(view, nullptr, 0, 0, size.width, size.height,

@@ -5,6 +5,7 @@
 #include <windows.h>
 // After windows.h, whose types it takes.
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -99,6 +100,43 @@ std::wstring TooltipOf(HWND window, HWND control) {
   tool.lpszText = text;
   SendMessageW(search.found, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
   return text;
+}
+
+// What a screen reader is answered about `control` itself when it asks, as
+// readers do, for the accessible object of its window.
+template <typename Answer, typename Ask>
+Answer AskedOf(HWND control, Ask ask) {
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&object)))) {
+    ADD_FAILURE() << "no accessible object";
+    return {};
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  const Answer answer = ask(*object, self);
+  object->Release();
+  return answer;
+}
+
+LONG AccessibleNumber(HWND control,
+                      HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*)) {
+  return AskedOf<LONG>(control, [get](IAccessible& object, VARIANT self) {
+    VARIANT answer{};
+    return SUCCEEDED((object.*get)(self, &answer)) && answer.vt == VT_I4 ? answer.lVal : -1;
+  });
+}
+
+std::wstring AccessibleText(HWND control,
+                            HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+  return AskedOf<std::wstring>(control, [get](IAccessible& object, VARIANT self) {
+    BSTR answer = nullptr;
+    if (FAILED((object.*get)(self, &answer)) || answer == nullptr) return std::wstring();
+    std::wstring text(answer, SysStringLen(answer));
+    SysFreeString(answer);
+    return text;
+  });
 }
 
 // What a thread timer saw of the context menu it answered.
@@ -588,6 +626,47 @@ TEST_F(ToolkitTest, NamesGoWhereScreenReadersLookForThem) {
     EXPECT_FALSE(GetWindowLongPtrW(label, GWL_STYLE) & WS_TABSTOP) << labelled;
   }
   EXPECT_EQ(toolkit_.ControlText(ControlId{15}), "");
+}
+
+TEST_F(ToolkitTest, ScreenReadersHearTheCheckedStateTheDescriptionAndTheTrackBarsWords) {
+  CreateOneOfEachKind();
+  ASSERT_TRUE(toolkit_.LoadPicture(PictureId{1}, AssetFile("play.ico")));
+  toolkit_.CreateImageButton(ControlId{40}, {0, 0, 82, 23}, PictureId{1});
+  for (const bool checked : {true, false, true}) {
+    toolkit_.SetButtonChecked(ControlId{40}, checked);
+    EXPECT_EQ(
+        (AccessibleNumber(Handle(40), &IAccessible::get_accState) & STATE_SYSTEM_CHECKED) != 0,
+        checked);
+  }
+
+  for (const int32_t described : {10, 11, 13, 40}) {
+    toolkit_.SetControlDescription(ControlId{described}, "Starts ♪");
+    EXPECT_EQ(AccessibleText(Handle(described), &IAccessible::get_accDescription), L"Starts ♪")
+        << described;
+  }
+
+  toolkit_.DescribeTrackBarPosition(
+      ControlId{11}, [](int32_t position) { return std::to_string(position) + " of a thousand"; });
+  toolkit_.SetControlValue(ControlId{11}, 250);
+  EXPECT_EQ(AccessibleText(Handle(11), &IAccessible::get_accValue), L"250 of a thousand");
+  PostMessageW(Handle(11), WM_KEYDOWN, VK_RIGHT, 0);
+  DrainEvents();
+  EXPECT_EQ(AccessibleText(Handle(11), &IAccessible::get_accValue), L"251 of a thousand");
+}
+
+TEST_F(ToolkitTest, ScreenReadersHearThePictureViewAsALinkTheyCanFollow) {
+  ASSERT_TRUE(toolkit_.LoadPicture(PictureId{1}, AssetFile("about.ico")));
+  toolkit_.CreateImageView(ControlId{20}, {10, 10, 1, 1}, PictureId{1});
+  int clicked = 0;
+  toolkit_.BindLeftClick(ControlId{20}, [&clicked] { ++clicked; });
+  EXPECT_EQ(AccessibleNumber(Handle(20), &IAccessible::get_accRole), ROLE_SYSTEM_LINK);
+  EXPECT_FALSE(AccessibleText(Handle(20), &IAccessible::get_accDefaultAction).empty());
+  EXPECT_EQ(
+      AskedOf<HRESULT>(Handle(20), [](IAccessible& object,
+                                      VARIANT self) { return object.accDoDefaultAction(self); }),
+      S_OK);
+  EXPECT_EQ(clicked, 1);
+  EXPECT_EQ(DrainEvents(), std::vector{ControlEvent(20)});
 }
 
 }  // namespace
