@@ -14,8 +14,8 @@ constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Ru
 constexpr wchar_t kValueName[] = L"Lullbrook";
 
 FileFault FaultOf(std::string_view doing, LSTATUS status) {
-  return {"cannot " + std::string(doing) + " HKEY_CURRENT_USER\\" + Utf8Of(kRunKey) + "\\" +
-          Utf8Of(kValueName) + ": " + SystemMessage(static_cast<DWORD>(status))};
+  return {"cannot " + std::string(doing) + " HKEY_CURRENT_USER\\" + Narrow(kRunKey) + "\\" +
+          Narrow(kValueName) + ": " + SystemMessage(static_cast<DWORD>(status))};
 }
 
 // The program running now; empty when its name does not fit a long path.
@@ -39,7 +39,8 @@ std::optional<FileFault> StartAtLogin(bool at_login) {
   const std::wstring program = RunningProgram();
   if (program.empty()) return FileFault{"cannot find the running program's file"};
   // A file name holds no double quote, so quoting the name is all it needs.
-  const std::wstring command = L"\"" + program + L"\" " + WideOf(std::string(kBackgroundOption));
+  const std::wstring command =
+      L"\"" + program + L"\" " + Wide(std::string(kBackgroundOption), BadUtf8::kRefused);
   const LSTATUS set =
       RegSetKeyValueW(HKEY_CURRENT_USER, kRunKey, kValueName, REG_SZ, command.c_str(),
                       static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));

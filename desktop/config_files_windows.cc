@@ -11,7 +11,7 @@ namespace lullbrook {
 namespace {
 
 FileFault FaultOf(std::string_view doing, const std::filesystem::path& path, DWORD error) {
-  return {"cannot " + std::string(doing) + " " + Utf8Of(path.native()) + ": " +
+  return {"cannot " + std::string(doing) + " " + Narrow(path.native()) + ": " +
           SystemMessage(error)};
 }
 

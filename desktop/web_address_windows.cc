@@ -13,7 +13,8 @@ void OpenAddressWithDesktop(std::string_view address) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   // The shell starts the handler and returns; whether it managed is
   // deliberately not looked at.
-  ShellExecuteW(nullptr, L"open", WideOf(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(nullptr, L"open", Wide(address, BadUtf8::kRefused).c_str(), nullptr, nullptr,
+                SW_SHOWNORMAL);
   if (SUCCEEDED(com)) CoUninitialize();
 }
 

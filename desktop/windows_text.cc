@@ -2,28 +2,6 @@
 
 namespace lullbrook {
 
-std::wstring WideOf(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
-  return wide;
-}
-
-std::string Utf8Of(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return {};
-  std::string narrow(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
-  return narrow;
-}
-
 std::string SystemMessage(DWORD code) {
   wchar_t* message = nullptr;
   const DWORD length = FormatMessageW(
@@ -36,7 +14,7 @@ std::string SystemMessage(DWORD code) {
                            text.back() == L' ')) {
     text.remove_suffix(1);
   }
-  std::string said = Utf8Of(text);
+  std::string said = Narrow(text);
   LocalFree(message);
   return said;
 }

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "platform/wide_text.h"
 #include "tools/output_file.h"
 
 namespace lullbrook {
@@ -41,23 +42,11 @@ int ErrnoOf(DWORD error) {
 
 int LastErrno() { return ErrnoOf(GetLastError()); }
 
-// `text`, UTF-8, in UTF-16 as Windows' wide calls take it; empty where it is
-// not UTF-8.
-std::wstring Wide(const std::string& text) {
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                      wide.data(), length);
-  return wide;
-}
-
 // The UTF-8 path `path` made whole, from the drive down and with backslashes,
 // the only form every call takes (ReplaceFileW under wine takes no other);
 // empty where it is not UTF-8 or cannot be made whole.
 std::wstring FullPath(const std::string& path) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = Wide(path, BadUtf8::kRefused);
   if (wide.empty()) return {};
   const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (length == 0) return {};

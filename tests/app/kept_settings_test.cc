@@ -126,7 +126,7 @@ class SettingsKeeperTest : public testing::Test {
 #ifdef _WIN32
     const std::wstring value = UserRunValue(L"Lullbrook");
     if (value == L"error " + std::to_wstring(ERROR_FILE_NOT_FOUND)) return std::nullopt;
-    return Utf8Of(value);
+    return Narrow(value);
 #else
     const fs::path entry = folder_ / "autostart" / "org.lullbrook.Lullbrook.desktop";
     if (!fs::exists(entry)) return std::nullopt;
@@ -185,7 +185,7 @@ TEST_F(SettingsKeeperTest, PutsTheAutostartEntryWhileTheAlarmIsSetAndRemovesItAf
   const std::optional<std::string> entry = AutostartEntry();
   ASSERT_TRUE(entry.has_value());
 #ifdef _WIN32
-  EXPECT_EQ(*entry, "\"" + Utf8Of(ThisProgram()) + "\" --background");
+  EXPECT_EQ(*entry, "\"" + Narrow(ThisProgram()) + "\" --background");
 #else
   EXPECT_NE(entry->find(" --background\n"), std::string::npos) << *entry;
 #endif

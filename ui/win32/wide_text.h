@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/wide_text.h"
+
 namespace lullbrook {
 
-std::wstring Wide(std::string_view text);
-std::string Narrow(std::wstring_view text);
 // Edit controls break lines only at CR LF; a lone LF would show as nothing.
 std::wstring WideWithCrLf(std::string_view text);
 // What an edit control holds, with its CR LF read back as LF.
