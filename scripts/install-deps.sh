@@ -11,7 +11,7 @@ set -euo pipefail
 run_packages=(
   # build the program and the render tool
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libopenal-dev libpulse-dev libasound2-dev libpcg-cpp-dev
+  qt6-base-dev libopenal-dev libpulse-dev libasound2-dev libpcg-cpp-dev libwayland-dev
   # run: Qt's Wayland platform plugin (a Wayland session without XWayland
   # has no other way to show the window), the mixer, the PulseAudio client
   # library that delivers its sound, alsa-lib, asked quietly before the mixer

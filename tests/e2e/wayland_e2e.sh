@@ -8,8 +8,9 @@
 # private PulseAudio server and its PLAY is heard as checked, STOP silences it
 # and unchecks PLAY, the Help window belongs with the main window
 # (xdg_toplevel.set_parent), the About picture is a link whose action asks
-# the desktop to open the maker's address, and SIGTERM
-# ends the program with code 0. Then, started again with a row playing, the
+# the desktop to open the maker's address, the Minimise button of the
+# program's own title bar minimises the main window, and SIGTERM ends the
+# program with code 0. Then, started again with a row playing, the
 # program ends with code 0 and falls silent when the compositor dies.
 # What the program asks of the compositor is read from its WAYLAND_DEBUG log.
 # Usage: wayland_e2e.sh LULLBROOK EXPECT_SOUND
@@ -129,6 +130,10 @@ for tries in $(seq 1 100); do
 done
 [[ $(cat "$opened") == https://www.lullbrook.org ]] ||
   Fail "the link asked the desktop to open \"$(cat "$opened")\""
+
+echo "The main window's own title bar offers Minimise, which minimises it"
+Press "Minimise"
+WaitForRequest "xdg_toplevel@$main\.set_minimized\(\)" >/dev/null
 
 echo "SIGTERM ends it with code 0"
 kill -TERM "$program_pid"

@@ -11,6 +11,7 @@
 #include <cassert>
 #include <vector>
 
+#include "ui/qt/title_bar.h"
 #include "ui/qt/toolkit_state.h"
 #include "ui/toolkit.h"
 
@@ -26,13 +27,24 @@ void Toolkit::AddTimer(WindowId window, TimerId timer, int32_t period_ms) {
   clock->start(period_ms);
 }
 
+namespace {
+
+// Shows `box` until it is answered, as the box that is up, with a title bar
+// of the program's own where its windows have one.
+void RunBox(QMessageBox& box, QMessageBox*& box_up) {
+  box.setTextFormat(Qt::PlainText);
+  if (DrawsOwnTitleBars()) new TitleBar(&box, false);
+  QMessageBox* const outer = std::exchange(box_up, &box);
+  box.exec();
+  box_up = outer;
+}
+
+}  // namespace
+
 void Toolkit::ShowMessageBox(std::string_view title, std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, ToQString(title), WithPlainLineBreaks(text), QMessageBox::Ok,
                   state_->box_owner ? state_->WindowWidget(*state_->box_owner) : nullptr);
-  box.setTextFormat(Qt::PlainText);
-  QMessageBox* const outer = std::exchange(state_->box_up, &box);
-  box.exec();
-  state_->box_up = outer;
+  RunBox(box, state_->box_up);
 }
 
 int32_t Toolkit::AskQuestion(std::string_view title, std::string_view text,
@@ -41,15 +53,12 @@ int32_t Toolkit::AskQuestion(std::string_view title, std::string_view text,
   QMessageBox box(QMessageBox::Question, ToQString(title), WithPlainLineBreaks(text),
                   QMessageBox::NoButton,
                   state_->box_owner ? state_->WindowWidget(*state_->box_owner) : nullptr);
-  box.setTextFormat(Qt::PlainText);
   std::vector<QPushButton*> pressable;
   for (const std::string_view button : buttons)
     pressable.push_back(box.addButton(ToQString(button), QMessageBox::ActionRole));
   box.setDefaultButton(pressable.front());
   box.setEscapeButton(pressable[static_cast<size_t>(escape)]);
-  QMessageBox* const outer = std::exchange(state_->box_up, &box);
-  box.exec();
-  state_->box_up = outer;
+  RunBox(box, state_->box_up);
   // Dismissed by RequestClose, no button is pressed.
   const auto pressed = std::find(pressable.begin(), pressable.end(), box.clickedButton());
   return pressed == pressable.end() ? escape : static_cast<int32_t>(pressed - pressable.begin());

@@ -101,7 +101,7 @@ class Toolkit::State {
   }
 
   // The window controls go into: the one opened last that is still open.
-  QWidget* CurrentWindow(WindowId* number) {
+  Window* CurrentWindow(WindowId* number) {
     for (auto it = open_order.rbegin(); it != open_order.rend(); ++it) {
       auto found = windows.find(*it);
       if (found != windows.end()) {
@@ -115,9 +115,9 @@ class Toolkit::State {
   template <typename Widget, typename... Args>
   Widget* Place(ControlId control, ControlKind kind, Box box, Args&&... args) {
     WindowId window{-1};
-    QWidget* parent = CurrentWindow(&window);
+    Window* parent = CurrentWindow(&window);
     if (parent == nullptr || controls.contains(control)) return nullptr;
-    auto* widget = new Widget(std::forward<Args>(args)..., parent);
+    auto* widget = new Widget(std::forward<Args>(args)..., parent->Room());
     widget->setGeometry(box.x, box.y, box.width, box.height);
     widget->show();
     controls[control] = Control{widget, window, kind};

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "ui/qt/picture.h"
+#include "ui/qt/title_bar.h"
 
 namespace lullbrook {
 namespace {
@@ -114,13 +115,28 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
   if (!event->isAutoRepeat()) click();
 }
 
+void Window::DrawOwnTitleBar(bool minimise_button) {
+  new TitleBar(this, minimise_button);
+  room_ = new QWidget(this);
+  room_->move(TitleBar::kBorder, TitleBar::kHeight);
+}
+
+void Window::SetRoomSize(int32_t width, int32_t height) {
+  Room()->resize(width, height);
+  const QMargins frame = contentsMargins();
+  setFixedSize(width + frame.left() + frame.right(), height + frame.top() + frame.bottom());
+}
+
 void Window::SetBackground(QColor colour) {
   background_ = colour;
   update();
 }
 
+// Only the room: a title bar of the window's own paints the rest.
 void Window::paintEvent(QPaintEvent* event) {
-  if (background_) QPainter(this).fillRect(event->rect(), *background_);
+  if (!background_) return;
+  const QRect room = room_ != nullptr ? room_->geometry() : rect();
+  QPainter(this).fillRect(event->rect() & room, *background_);
 }
 
 // Qt's own title bar on Wayland shows a maximise button whatever the window's

@@ -36,6 +36,17 @@ class Window : public QWidget {
  public:
   using QWidget::QWidget;
 
+  // Draws a title bar of its own (title_bar.h) above the room for controls,
+  // and a frame around that room. Called before the window is sized.
+  void DrawOwnTitleBar(bool minimise_button);
+  // Gives the room for controls this size, and the window that room with its
+  // own title bar and frame, if it draws them; the size stays fixed.
+  void SetRoomSize(int32_t width, int32_t height);
+  // Where the controls go: the window itself, or the room under its own
+  // title bar.
+  QWidget* Room() { return room_ != nullptr ? room_ : this; }
+  const QWidget* Room() const { return room_ != nullptr ? room_ : this; }
+
   void SetBackground(QColor colour);
   // Makes the native window, and from then on takes back at once every
   // request to maximise the window or make it full screen, whoever makes it,
@@ -52,6 +63,7 @@ class Window : public QWidget {
   void MapAfresh();
 
   std::optional<QColor> background_;
+  QWidget* room_ = nullptr;
 };
 
 // A slider that says where it stands, in words of the program's choosing, in

@@ -24,6 +24,7 @@
 #include <array>
 
 #include "ui/qt/frame_centring.h"
+#include "ui/qt/title_bar.h"
 #include "ui/qt/toolkit_state.h"
 #include "ui/toolkit.h"
 
@@ -78,7 +79,8 @@ bool Toolkit::OpenWindow(WindowId window, Box inner, std::string_view title, Win
   if (state_->windows.contains(window)) return false;
   auto widget = std::make_unique<Window>(nullptr, FlagsFor(style));
   widget->setWindowTitle(ToQString(title));
-  widget->setFixedSize(inner.width, inner.height);
+  if (DrawsOwnTitleBars()) widget->DrawOwnTitleBar(style.minimise_box);
+  widget->SetRoomSize(inner.width, inner.height);
   widget->move(inner.x, inner.y);
   widget->StayAtItsSize();
   if (style.belongs_with) BelongWith(widget.get(), state_->WindowWidget(*style.belongs_with));
@@ -141,13 +143,13 @@ void Toolkit::CloseWindow(WindowId window) {
 }
 
 int32_t Toolkit::InnerWidth(WindowId window) const {
-  QWidget* widget = state_->WindowWidget(window);
-  return widget == nullptr ? 0 : widget->width();
+  const Window* widget = state_->WindowWidget(window);
+  return widget == nullptr ? 0 : widget->Room()->width();
 }
 
 int32_t Toolkit::InnerHeight(WindowId window) const {
-  QWidget* widget = state_->WindowWidget(window);
-  return widget == nullptr ? 0 : widget->height();
+  const Window* widget = state_->WindowWidget(window);
+  return widget == nullptr ? 0 : widget->Room()->height();
 }
 
 void Toolkit::SetBackgroundColour(WindowId window, Colour colour) {
