@@ -4,6 +4,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -54,32 +55,46 @@ void Centre(QWidget* window) {
 // owner, for one that belongs with another). Each move is asked for once
 // from where the window is, and a few at most, so that a window manager that
 // will not have the window there is not fought forever; once centred, later
-// moves are the user's own and are left alone.
+// moves are the user's own and are left alone. The window is looked at on
+// each of its moves and exposures, and every tenth of a second besides for
+// the first seconds: the frame's extents may come after its last move, with
+// no event of the window's own.
 class FrameWatcher : public QObject {
  public:
   explicit FrameWatcher(QWidget* window) : QObject(window), window_(window) {
     window->windowHandle()->installEventFilter(this);
+    QObject::connect(&again_, &QTimer::timeout, this, [this] { Look(); });
+    again_.start(kAgainMs);
+    QTimer::singleShot(kWatchMs, this, [this] { deleteLater(); });
   }
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (type != QEvent::Expose && type != QEvent::Move && type != QEvent::Resize) return false;
-    if (FrameOf(window_).isNull()) return false;
+    if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) Look();
+    return false;
+  }
+
+ private:
+  static constexpr int kMostTries = 4;
+  static constexpr int kAgainMs = 100;
+  static constexpr int kWatchMs = 5000;
+
+  void Look() {
+    if (FrameOf(window_).isNull()) return;
     const QPoint corner = FrameCorner(window_);
     if (corner == CentredCorner(window_) || tries_ == kMostTries) {
+      again_.stop();
       deleteLater();
     } else if (corner != asked_from_) {
       asked_from_ = corner;
       ++tries_;
       Centre(window_);
     }
-    return false;
   }
 
- private:
-  static constexpr int kMostTries = 4;
   QWidget* window_;
+  QTimer again_;
   QPoint asked_from_{INT_MIN, INT_MIN};
   int tries_ = 0;
 };
