@@ -11,9 +11,8 @@
 #ifdef _WIN32
 #include "desktop/windows_text.h"
 #include "tests/support/stand_in_user_key.h"
-#else
-#include <unistd.h>
 #endif
+#include "tests/support/test_folder.h"
 
 namespace lullbrook {
 namespace {
@@ -81,23 +80,10 @@ TEST(KeptSettingsTextTest, TakesNoTextThatIsNotWholeAndInRange) {
   }
 }
 
-unsigned long ThisProcess() {
-#ifdef _WIN32
-  return GetCurrentProcessId();
-#else
-  return static_cast<unsigned long>(getpid());
-#endif
-}
-
 // A folder of its own for each test, gone after it.
 class SettingsKeeperTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        fs::temp_directory_path() / ("lullbrook-kept-" + std::to_string(ThisProcess()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
 #ifdef _WIN32
     // The Run key's value goes into a key of the test's own.
     ASSERT_TRUE(user_key_.standing_in());
@@ -115,7 +101,6 @@ class SettingsKeeperTest : public testing::Test {
       unsetenv("XDG_CONFIG_HOME");
     }
 #endif
-    fs::remove_all(folder_);
   }
 
   fs::path File() const { return folder_ / "lullbrook" / "settings"; }
@@ -134,7 +119,8 @@ class SettingsKeeperTest : public testing::Test {
 #endif
   }
 
-  fs::path folder_;
+  const TestFolder test_folder_{"lullbrook-kept"};
+  const fs::path& folder_ = test_folder_.path();
 #ifdef _WIN32
   StandInUserKey user_key_;
 #else

@@ -9,11 +9,7 @@
 #include <variant>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "tests/support/test_folder.h"
 
 namespace lullbrook {
 namespace {
@@ -45,26 +41,9 @@ std::vector<fs::path> NamesIn(const fs::path& folder) {
   return names;
 }
 
-unsigned long ThisProcess() {
-#ifdef _WIN32
-  return GetCurrentProcessId();
-#else
-  return static_cast<unsigned long>(getpid());
-#endif
-}
-
 // A folder of its own for each test, gone after it.
 class ConfigFilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ =
-        fs::temp_directory_path() / ("lullbrook-config-" + std::to_string(ThisProcess()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::string Read(const fs::path& path) {
     const auto read = ReadWholeFile(path, 1 << 16);
     if (const auto* fault = std::get_if<FileFault>(&read)) return "fault: " + fault->message;
@@ -72,7 +51,8 @@ class ConfigFilesTest : public testing::Test {
     return std::get<std::string>(read);
   }
 
-  fs::path folder_;
+  const TestFolder test_folder_{"lullbrook-config"};
+  const fs::path& folder_ = test_folder_.path();
 };
 
 TEST_F(ConfigFilesTest, WritesAFileWholeInFoldersItMakesAndReadsItBack) {
