@@ -5,8 +5,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QLocalSocket>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
@@ -104,63 +104,103 @@ bool WaitForSocket(int socket, short events, std::chrono::steady_clock::time_poi
   }
 }
 
-// Greets the bus at `bus` and waits for its first line, until the deadline.
-BusGreeting GreetingAnswered(const SocketOfBus& bus, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
+// A Unix socket, not blocking, that has started to connect to `bus`; nothing
+// when the bus is not there or refuses at once.
+std::optional<int> StartConnecting(const SocketOfBus& bus) {
   sockaddr_un address;
   socklen_t length;
-  if (!AddressOfSocket(bus, &address, &length)) return BusGreeting::kNoBus;
+  if (!AddressOfSocket(bus, &address, &length)) return std::nullopt;
   const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (socket < 0) return BusGreeting::kNoBus;
-  const bool connected = connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+  if (socket < 0) return std::nullopt;
+  if (connect(socket, reinterpret_cast<const sockaddr*>(&address), length) != 0 &&
+      errno != EINPROGRESS && errno != EAGAIN) {
+    close(socket);  // refused, or not there
+    return std::nullopt;
+  }
+  return socket;
+}
+
+// Sends the greeting on `socket`; false when the connection failed after all.
+bool SendGreeting(int socket) {
+  const std::string hello = Greeting();
+  return send(socket, hello.data(), hello.size(), MSG_NOSIGNAL) ==
+         static_cast<ssize_t>(hello.size());
+}
+
+// Greets the bus at `bus` and waits for its first answer, until the deadline.
+BusGreeting GreetingAnswered(const SocketOfBus& bus, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const std::optional<int> socket = StartConnecting(bus);
+  if (!socket) return BusGreeting::kNoBus;
   BusGreeting greeting = BusGreeting::kHangs;
-  if (!connected && errno != EINPROGRESS && errno != EAGAIN) {
-    greeting = BusGreeting::kNoBus;  // refused, or not there
-  } else if (connected || WaitForSocket(socket, POLLOUT, deadline)) {
-    const std::string hello = Greeting();
+  if (WaitForSocket(*socket, POLLOUT, deadline)) {
     char reply;
-    // A connection that failed after all is no bus either.
-    if (send(socket, hello.data(), hello.size(), MSG_NOSIGNAL) !=
-        static_cast<ssize_t>(hello.size())) {
+    if (!SendGreeting(*socket)) {
       greeting = BusGreeting::kNoBus;
-    } else if (WaitForSocket(socket, POLLIN, deadline)) {
-      greeting = recv(socket, &reply, 1, 0) > 0 ? BusGreeting::kAnswered : BusGreeting::kNoBus;
+    } else if (WaitForSocket(*socket, POLLIN, deadline)) {
+      greeting = recv(*socket, &reply, 1, 0) > 0 ? BusGreeting::kAnswered : BusGreeting::kNoBus;
     }
   }
-  close(socket);
+  close(*socket);
   return greeting;
 }
 
-// One greeting on its own socket; answers once, then goes.
+// One greeting on its own socket, from the event loop; answers once, then
+// goes. Any line back ("OK ...", "REJECTED ...") is an answer.
 class Greeter : public QObject {
  public:
   Greeter(const SocketOfBus& bus, QObject* context, std::function<void(bool)> answered)
       : QObject(context), answered_(std::move(answered)) {
-    if (bus.abstract) socket_.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    connect(&socket_, &QLocalSocket::connected, this,
-            [this] { socket_.write(QByteArray::fromStdString(Greeting())); });
-    // Any line back ("OK ...", "REJECTED ...") is an answer.
-    connect(&socket_, &QLocalSocket::readyRead, this, [this] { Answer(socket_.canReadLine()); });
-    connect(&socket_, &QLocalSocket::errorOccurred, this, [this] { Answer(false, true); });
-    connect(&timeout_, &QTimer::timeout, this, [this] { Answer(false, true); });
+    QObject::connect(&timeout_, &QTimer::timeout, this, [this] { Answer(false); });
     timeout_.setSingleShot(true);
     timeout_.start(kAnswerTimeoutMs);
-    socket_.connectToServer(QString::fromStdString(bus.name));
+    const std::optional<int> socket = StartConnecting(bus);
+    if (!socket) {
+      QTimer::singleShot(0, this, [this] { Answer(false); });
+      return;
+    }
+    socket_ = *socket;
+    auto* writable = new QSocketNotifier(socket_, QSocketNotifier::Write, this);
+    QObject::connect(writable, &QSocketNotifier::activated, this, [this, writable] {
+      writable->setEnabled(false);
+      if (!SendGreeting(socket_)) {
+        Answer(false);
+        return;
+      }
+      auto* readable = new QSocketNotifier(socket_, QSocketNotifier::Read, this);
+      QObject::connect(readable, &QSocketNotifier::activated, this, [this] { ReadAnswer(); });
+    });
+  }
+  ~Greeter() override {
+    if (socket_ >= 0) close(socket_);
   }
 
  private:
-  void Answer(bool answered, bool final = false) {
-    if (!answered && !final) return;
+  void ReadAnswer() {
+    char buffer[256];
+    const ssize_t got = recv(socket_, buffer, sizeof buffer, 0);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (got <= 0) {
+      Answer(false);  // closed, or failed
+      return;
+    }
+    line_.append(buffer, static_cast<size_t>(got));
+    if (line_.find('\n') != std::string::npos) Answer(true);
+  }
+
+  void Answer(bool answered) {
     if (!answered_) return;
     std::function<void(bool)> answer = std::exchange(answered_, nullptr);
-    socket_.abort();
+    timeout_.stop();
+    for (QSocketNotifier* notifier : findChildren<QSocketNotifier*>()) notifier->setEnabled(false);
     deleteLater();
     answer(answered);
   }
 
   std::function<void(bool)> answered_;
-  QLocalSocket socket_;
   QTimer timeout_;
+  int socket_ = -1;
+  std::string line_;
 };
 
 }  // namespace
