@@ -1,5 +1,7 @@
 #include "desktop/session_end_windows.h"
 
+#include "desktop/hidden_window_windows.h"
+
 namespace lullbrook {
 namespace {
 
@@ -7,21 +9,11 @@ constexpr wchar_t kWindowClass[] = L"org.lullbrook.Lullbrook.SessionEnd";
 
 }  // namespace
 
-SessionEnd::SessionEnd(std::function<void()> on_end) : on_end_(std::move(on_end)) {
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = &Answer;
-  window_class.hInstance = instance;
-  window_class.lpszClassName = kWindowClass;
-  // Registered once a process; a window that cannot be made hears nothing,
-  // and the session's end stops the program as it does any other.
-  RegisterClassExW(&window_class);
-  window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                            nullptr, instance, nullptr);
-  if (window_ != nullptr)
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-}
+// A window that cannot be made hears nothing, and the session's end stops the
+// program as it does any other.
+SessionEnd::SessionEnd(std::function<void()> on_end)
+    : on_end_(std::move(on_end)),
+      window_(OpenHiddenWindow(kWindowClass, &Answer, HiddenWindowKind::kTopLevel, this)) {}
 
 SessionEnd::~SessionEnd() {
   if (window_ != nullptr) DestroyWindow(window_);

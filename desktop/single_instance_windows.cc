@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "desktop/hidden_window_windows.h"
 #include "desktop/single_instance.h"
 #include "desktop/windows_text.h"
 
@@ -59,22 +60,11 @@ class SingleInstance::Object {
     return DefWindowProcW(window, message, wparam, lparam);
   }
 
+  // Its window class is registered once a process, by the first object that
+  // asks.
   bool OpenWindow() {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = &Answer;
-    window_class.hInstance = instance;
-    window_class.lpszClassName = kWindowClass;
-    // Registered once a process, by the first object that asks.
-    if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-      return false;
-    }
-    window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
-                              nullptr);
-    if (window_ == nullptr) return false;
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    return true;
+    window_ = OpenHiddenWindow(kWindowClass, &Answer, HiddenWindowKind::kMessageOnly, this);
+    return window_ != nullptr;
   }
 
   void LetGo() {
