@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/program.h"
+#include "app/run_program.h"
 #include "desktop/bus_probe.h"
-#include "desktop/single_instance.h"
 #include "platform/end_signals.h"
 #include "platform/room.h"
 #include "synth/block_memory.h"
 #include "ui/qt/accessibility_bridge.h"
 #include "ui/qt/display_loss.h"
-#include "ui/toolkit.h"
 
 namespace {
 
@@ -88,16 +86,13 @@ int main(int argc, char** argv) {
           lullbrook::SingleInstance::Claim::kAnotherRuns) {
     return 0;
   }
-  lullbrook::Toolkit toolkit;
-  lullbrook::Program::Dependencies dependencies = lullbrook::Program::Dependencies::Machine();
-  dependencies.background = background;
-  lullbrook::Program program(toolkit, std::move(dependencies));
-  single_instance.OnShowRequest([&program] { program.ShowMainWindow(); });
-  // Logging out, a closed terminal, Ctrl+C or Ctrl+\ end the program the usual
-  // way, with code 0, without asking about the alarm.
-  const lullbrook::EndSignals end_signals([&program] { program.RequestEnd(); });
-  // A display that goes away ends the program from within Qt: silenced, and
-  // with code 0 all the same.
-  const lullbrook::CleanExitOnDisplayLoss display_loss([&program] { program.Silence(); });
-  return program.Run();
+  return lullbrook::RunProgram(single_instance, background, [](lullbrook::Program& program) {
+    // Logging out, a closed terminal, Ctrl+C or Ctrl+\ end the program the
+    // usual way, with code 0, without asking about the alarm.
+    const lullbrook::EndSignals end_signals([&program] { program.RequestEnd(); });
+    // A display that goes away ends the program from within Qt: silenced, and
+    // with code 0 all the same.
+    const lullbrook::CleanExitOnDisplayLoss display_loss([&program] { program.Silence(); });
+    return program.Run();
+  });
 }

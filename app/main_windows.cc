@@ -5,11 +5,9 @@
 #include <chrono>
 #include <string_view>
 
-#include "app/program.h"
+#include "app/run_program.h"
 #include "desktop/autostart.h"
 #include "desktop/session_end_windows.h"
-#include "desktop/single_instance.h"
-#include "ui/toolkit.h"
 
 namespace {
 
@@ -34,13 +32,10 @@ int main(int argc, char** argv) {
       lullbrook::SingleInstance::Claim::kAnotherRuns) {
     return 0;
   }
-  lullbrook::Toolkit toolkit;
-  lullbrook::Program::Dependencies dependencies = lullbrook::Program::Dependencies::Machine();
-  dependencies.background = background;
-  lullbrook::Program program(toolkit, std::move(dependencies));
-  single_instance.OnShowRequest([&program] { program.ShowMainWindow(); });
-  // Signing out, shutting down or restarting ends the program the usual way,
-  // without asking about the alarm.
-  const lullbrook::SessionEnd session_end([&program] { program.RequestEnd(); });
-  return program.Run();
+  return lullbrook::RunProgram(single_instance, background, [](lullbrook::Program& program) {
+    // Signing out, shutting down or restarting ends the program the usual
+    // way, without asking about the alarm.
+    const lullbrook::SessionEnd session_end([&program] { program.RequestEnd(); });
+    return program.Run();
+  });
 }
