@@ -53,8 +53,9 @@ StartSoundServer
 StartProgram "$lullbrook" -style fusion --loud "$(printf 'x\ty')" 2>"$work/err"
 window=$(WaitForWindow "Lullbrook Compact")
 expected="lullbrook: ignoring '--loud' 'x\\x09y'; 'lullbrook --help' lists the options"
-# Qt may add notes of its own about the machine; the program's own line is one.
-[[ $(grep '^lullbrook:' "$work/err") == "$expected" ]] ||
+# Qt may add notes of its own about the machine, and the program says it keeps
+# no settings yet, once the window is up; its line about the arguments is one.
+[[ $(grep "^lullbrook: ignoring" "$work/err") == "$expected" ]] ||
   Fail "standard error was \"$(cat "$work/err")\", without the line \"$expected\""
 "$request_close" "$window"
 ExpectProgramEndsWithCodeZero
