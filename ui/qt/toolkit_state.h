@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/control_events.h"
 #include "ui/control_kind.h"
 #include "ui/event_queue.h"
 #include "ui/qt/gesture_filter.h"
@@ -66,9 +67,7 @@ class Toolkit::State {
   }
 
   std::optional<ToolkitEvent> ControlEventOf(ControlId control) const {
-    auto found = controls.find(control);
-    if (found == controls.end()) return std::nullopt;
-    return ToolkitEvent{EventKind::kControl, found->second.window, control.value};
+    return ControlEventIn(controls, control);
   }
 
   void RaiseControlEvent(ControlId control) {
@@ -90,14 +89,8 @@ class Toolkit::State {
 
   // A picture view's click, or its keys or action: its event, then its handler.
   void Activate(ControlId control) {
-    const std::optional<ToolkitEvent> event = ControlEventOf(control);
-    if (!event) return;
-    // Copied first: the handler may close the window that holds the view.
-    auto handler = click_handlers.find(control);
-    std::function<void()> run =
-        handler != click_handlers.end() ? handler->second : std::function<void()>();
-    Raise(*event);
-    if (run) run();
+    ActivateControl(controls, click_handlers, control,
+                    [this](const ToolkitEvent& event) { Raise(event); });
   }
 
   // The window controls go into: the one opened last that is still open.

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/control_events.h"
 #include "ui/control_kind.h"
 #include "ui/event_queue.h"
 #include "ui/toolkit.h"
@@ -81,9 +82,7 @@ class Toolkit::State {
   }
 
   std::optional<ToolkitEvent> ControlEventOf(ControlId control) const {
-    auto found = controls.find(control);
-    if (found == controls.end()) return std::nullopt;
-    return ToolkitEvent{EventKind::kControl, found->second.window, control.value};
+    return ControlEventIn(controls, control);
   }
 
   void RaiseControlEvent(ControlId control) {
@@ -96,14 +95,8 @@ class Toolkit::State {
 
   // A picture view's click, or its keys: its event, then its handler.
   void Activate(ControlId control) {
-    const std::optional<ToolkitEvent> event = ControlEventOf(control);
-    if (!event) return;
-    // Copied first: the handler may close the window that holds the view.
-    auto handler = click_handlers.find(control);
-    std::function<void()> run =
-        handler != click_handlers.end() ? handler->second : std::function<void()>();
-    Raise(*event);
-    if (run) run();
+    ActivateControl(controls, click_handlers, control,
+                    [this](const ToolkitEvent& event) { Raise(event); });
   }
 
   // Dismisses the message box or question up, as its Escape would.
