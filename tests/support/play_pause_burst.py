@@ -10,7 +10,11 @@ play_pause_burst.py stall N  sends N calls at once, then asks the player for
                              window stood still.
 
 The calls ask for no answer, so that the bus keeps no count of answers owed,
-which past its limit would refuse calls itself.
+which past its limit would refuse calls itself. Before it returns, the script
+asks the bus itself a question: the bus handles a connection's messages in
+order, so once it answers, every call has gone on to the player. On a busy
+machine, a script that left at once lost some of the calls it had sent: the
+bus had not read them yet when their connection closed.
 """
 import sys
 import time
@@ -21,6 +25,8 @@ import dbus.lowlevel
 PLAYER = "org.mpris.MediaPlayer2.lullbrook"
 OBJECT = "/org/mpris/MediaPlayer2"
 CONTROL = "org.mpris.MediaPlayer2.Player"
+BUS = "org.freedesktop.DBus"
+BUS_OBJECT = "/org/freedesktop/DBus"
 
 
 def Send(bus, count):
@@ -29,6 +35,7 @@ def Send(bus, count):
         call.set_no_reply(True)
         bus.send_message(call)
     bus.flush()
+    bus.get_object(BUS, BUS_OBJECT, introspect=False).GetId(dbus_interface=BUS)
 
 
 def LongestStall(bus):
