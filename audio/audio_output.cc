@@ -97,6 +97,19 @@ struct AudioOutput::State {
     if (delivery) delivery->SetSounding(stream, MixerOf(stream).AnySounding());
   }
 
+  // Has a change of volume or rate heard at once on a stream that flows.
+  void Remix(Stream stream) {
+    if (delivery) delivery->Remix(stream);
+  }
+
+  // Sets the slot's volume, heard once the stream is remixed.
+  void SetVolume(SlotId slot, Voice& voice, Loaded& loaded, int32_t volume) {
+    loaded.volume = volume;
+    const double gain_factor = GainFactorOn(loaded.stream, volume);
+    SetBeepPeak(slot, gain_factor);
+    voice.SetGainFactor(gain_factor);
+  }
+
   // Tells the stage how loud the loudest beep now sounds.
   void SetBeepPeak(SlotId slot, std::optional<double> gain_factor) {
     const auto found = beep_peaks.find(slot);
@@ -205,27 +218,29 @@ void AudioOutput::PlaySlot(SlotId slot, Looping looping, int32_t volume) {
 }
 
 void AudioOutput::SetSlotFrequency(SlotId slot, int32_t rate) {
-  Voice* voice = state_->Find(slot).first;
+  const auto [voice, loaded] = state_->Find(slot);
   if (voice == nullptr) return;
   voice->SetRate(rate);
+  state_->Remix(loaded->stream);
 }
 
 void AudioOutput::SetSlotVolume(SlotId slot, int32_t volume) {
   const auto [voice, loaded] = state_->Find(slot);
   if (voice == nullptr) return;
-  loaded->volume = volume;
-  const double gain_factor = state_->GainFactorOn(loaded->stream, volume);
-  state_->SetBeepPeak(slot, gain_factor);
-  voice->SetGainFactor(gain_factor);
+  state_->SetVolume(slot, *voice, *loaded, volume);
+  state_->Remix(loaded->stream);
 }
 
 void AudioOutput::SetStreamGain(Stream stream, double gain_factor) {
   // A NaN is taken for silence, as anything below 0 is.
   state_->stream_gains[State::IndexOf(stream)] =
       gain_factor > 0.0 ? std::min(gain_factor, 1.0) : 0.0;
-  for (const auto& [slot, loaded] : state_->loaded) {
-    if (loaded.stream == stream) SetSlotVolume(slot, loaded.volume);
+  for (auto& [slot, loaded] : state_->loaded) {
+    if (loaded.stream != stream) continue;
+    Voice* voice = state_->MixerOf(stream).Find(slot);
+    if (voice != nullptr) state_->SetVolume(slot, *voice, loaded, loaded.volume);
   }
+  state_->Remix(stream);
 }
 
 void AudioOutput::CheckAlarmHearing() {

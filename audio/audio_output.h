@@ -65,10 +65,11 @@ class AudioOutput {
   // name the audio output has always had): pitch and speed change together,
   // from the current position, without a restart.
   void SetSlotFrequency(SlotId slot, int32_t rate);
-  // A rate or volume is heard once the sound already queued for the server
-  // has played (100 ms at most), not at once as a PLAY or a free is: what is
-  // queued stays, so that a slider's drag or the sleep timer's fade does not
-  // make every sound jump ahead at each step.
+  // A rate or volume is heard at once, as a PLAY or a free is: the rows'
+  // sound already queued for the sound server is mixed again from the same
+  // places in the sounds, so a slider's drag or the sleep timer's fade moves
+  // nothing on. The beep's and WASAPI's are heard once what was queued has
+  // played (40 ms with WASAPI).
   void SetSlotVolume(SlotId slot, int32_t volume);
   // An amplitude factor (clamped to 0..1) that every slot on `stream` plays
   // at on top of its own volume, now and when started later: the rows' master

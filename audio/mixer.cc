@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 namespace lullbrook {
 
@@ -25,6 +26,7 @@ bool Mixer::Give(SlotId slot, const std::function<std::optional<Voice>()>& make)
   device_->MakeCurrent();
   std::optional<Voice> voice = make();
   if (!voice) return false;
+  const std::lock_guard<std::mutex> hold(device_lock_);
   voices_.emplace(slot, std::move(*voice));
   return true;
 }
@@ -33,6 +35,7 @@ bool Mixer::Free(SlotId slot) {
   const auto found = voices_.find(slot);
   if (found == voices_.end()) return false;
   device_->MakeCurrent();
+  const std::lock_guard<std::mutex> hold(device_lock_);
   voices_.erase(found);
   return true;
 }
@@ -57,6 +60,34 @@ void Mixer::Render(float* frames, int32_t frame_count) const {
     device_->Render(frames, frame_count);
   } else {
     std::fill_n(frames, 2 * std::max(frame_count, 0), 0.0f);
+  }
+}
+
+Mixer::Positions Mixer::Where() const {
+  Positions where;
+  const std::lock_guard<std::mutex> hold(device_lock_);
+  if (!device_) return where;
+  device_->MakeCurrent();
+  for (const auto& [slot, voice] : voices_) {
+    if (!voice.IsPlaying()) continue;
+    if (where.count == Positions::kMost) {
+      where.complete = false;
+      break;
+    }
+    where.at[where.count++] = {slot, voice.Start(), voice.Offset()};
+  }
+  return where;
+}
+
+void Mixer::GoBack(const Positions& where) {
+  const std::lock_guard<std::mutex> hold(device_lock_);
+  if (!device_) return;
+  device_->MakeCurrent();
+  for (const Position& position : std::span(where.at).first(where.count)) {
+    const auto found = voices_.find(position.slot);
+    if (found == voices_.end()) continue;
+    Voice& voice = found->second;
+    if (voice.Start() == position.start && voice.IsPlaying()) voice.Seek(position.offset);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,6 +56,25 @@ class Mixer {
   void Render(float* frames, int32_t frame_count) const;
   // Opens the device now if it is not yet open; whether it is open.
   bool EnsureDevice();
+
+  // Where the sounding voices are in their samples, for GoBack.
+  struct Position {
+    SlotId slot;
+    uint64_t start = 0;
+    double offset = 0.0;
+  };
+  struct Positions {
+    static constexpr size_t kMost = 8;
+    std::array<Position, kMost> at{};
+    size_t count = 0;
+    // False when more voices sounded than are kept.
+    bool complete = true;
+  };
+  // Loopback only, on the thread that renders: where every sounding voice is.
+  Positions Where() const;
+  // Puts each voice that sounds on from the same start back where `where`
+  // found it; voices started, stopped or freed since are left as they are.
+  void GoBack(const Positions& where);
 
  private:
   // Gives `slot` the voice `make` makes, with the device open and current.

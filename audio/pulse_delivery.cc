@@ -126,6 +126,17 @@ void PulseDelivery::SetSounding(Stream stream, bool sounding) {
   pa_threaded_mainloop_unlock(mainloop_);
 }
 
+void PulseDelivery::Remix(Stream stream) {
+  pa_threaded_mainloop_lock(mainloop_);
+  const size_t frame_bytes = pa_frame_size(&kSampleSpec);
+  if (stage_ != nullptr && flowing_[IndexOf(stream)] && stream == Stream::kSounds) {
+    const int32_t frames = stage_->GoBack(static_cast<int32_t>(TargetBytes() / frame_bytes));
+    const size_t bytes = static_cast<size_t>(frames) * frame_bytes;
+    if (bytes > 0) Write(stream, bytes, PA_SEEK_RELATIVE, -static_cast<int64_t>(bytes));
+  }
+  pa_threaded_mainloop_unlock(mainloop_);
+}
+
 void PulseDelivery::Settle(Opening outcome) {
   if (first_outcome_ == nullptr) return;
   *first_outcome_ = outcome;
@@ -311,14 +322,14 @@ void PulseDelivery::Feed(Stream stream, size_t bytes) {
   Write(stream, bytes, PA_SEEK_RELATIVE);
 }
 
-void PulseDelivery::Write(Stream stream, size_t bytes, pa_seek_mode_t seek) {
+void PulseDelivery::Write(Stream stream, size_t bytes, pa_seek_mode_t seek, int64_t offset) {
   pa_stream* connected = streams_[IndexOf(stream)];
   void* data = nullptr;
   if (pa_stream_begin_write(connected, &data, &bytes) < 0 || data == nullptr) return;
   const size_t frame_bytes = pa_frame_size(&kSampleSpec);
   bytes -= bytes % frame_bytes;
   stage_->Pull(stream, std::span(static_cast<int16_t*>(data), bytes / sizeof(int16_t)));
-  pa_stream_write(connected, data, bytes, nullptr, 0, seek);
+  pa_stream_write(connected, data, bytes, nullptr, offset, seek);
 }
 
 void PulseDelivery::CheckAlarmHearing() {

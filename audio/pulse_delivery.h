@@ -43,6 +43,11 @@ class PulseDelivery final : public StreamDelivery {
   // to the stream's voices: a stream that already flows has what it queued
   // replaced by sound mixed afresh, so that the change is heard at once.
   void SetSounding(Stream stream, bool sounding) override;
+  // The rows' sound queued for the server, up to 100 ms of it, is mixed
+  // again from where each block of it began and written over what was
+  // queued: the server takes what it has not yet read, and PulseAudio rewinds
+  // its sink for what it had.
+  void Remix(Stream stream) override;
   // Asks the server how the alarm's stream and its output stand in the
   // mixer; the answer is in Hearing() a moment later (a few milliseconds on
   // a server that answers at all), kUnknown until then.
@@ -82,8 +87,9 @@ class PulseDelivery final : public StreamDelivery {
   // Has the latency of the sink `stream` plays on read, for the next start.
   void AskSinkLatency(pa_stream* stream);
   void WriteSilence(Stream stream, size_t bytes);
-  // Writes the next `bytes` of the stage's sound, placed by `seek`.
-  void Write(Stream stream, size_t bytes, pa_seek_mode_t seek);
+  // Writes the next `bytes` of the stage's sound, placed by `seek` and
+  // `offset`.
+  void Write(Stream stream, size_t bytes, pa_seek_mode_t seek, int64_t offset = 0);
   void Feed(Stream stream, size_t bytes);
   // Asks for the alarm's stream's mixer level, then its output's, once the
   // stream is connected, if CheckAlarmHearing was ever called.

@@ -30,6 +30,7 @@ std::unique_ptr<SoundStage> SoundStage::Open(int32_t sample_rate, const SourceSe
 }
 
 void SoundStage::RenderBlock(Stream pulled, size_t samples) {
+  if (taken_[IndexOf(Stream::kSounds)] && !taken_[IndexOf(Stream::kAlarm)]) NoteBlockStart();
   const size_t count = std::min(samples, rows_mix_.size());
   const auto frames = static_cast<int32_t>(count / 2);
   rows_.Render(rows_mix_.data(), frames);
@@ -52,12 +53,47 @@ void SoundStage::Pull(Stream stream, std::span<int16_t> stereo) {
     const size_t count = std::min(queue.size(), stereo.size());
     queue.Pop(stereo.first(count));
     stereo = stereo.subspan(count);
+    if (stream == Stream::kSounds) rows_pulled_ += static_cast<int64_t>(count / 2);
   }
 }
 
 void SoundStage::SetTaken(Stream stream, bool taken) {
   taken_[IndexOf(stream)] = taken;
   QueueOf(stream).Clear();
+  if (stream == Stream::kSounds) rows_pulled_ = 0;
+  block_starts_noted_ = 0;
+}
+
+void SoundStage::NoteBlockStart() {
+  const size_t kept = block_starts_.size();
+  if (block_starts_noted_ == kept) {
+    first_block_start_ = (first_block_start_ + 1) % kept;
+    --block_starts_noted_;
+  }
+  BlockStart& start = block_starts_[(first_block_start_ + block_starts_noted_) % kept];
+  ++block_starts_noted_;
+  start.frame = rows_pulled_;
+  start.voices = rows_.Where();
+  start.limiter = limiter_;
+}
+
+int32_t SoundStage::GoBack(int32_t frames) {
+  if (!taken_[IndexOf(Stream::kSounds)] || taken_[IndexOf(Stream::kAlarm)]) return 0;
+  const int64_t earliest = rows_pulled_ - frames;
+  for (size_t i = 0; i < block_starts_noted_; ++i) {
+    const BlockStart& start = block_starts_[(first_block_start_ + i) % block_starts_.size()];
+    if (start.frame < earliest) continue;
+    if (!start.voices.complete) return 0;
+    rows_.GoBack(start.voices);
+    limiter_ = start.limiter;
+    const auto went = static_cast<int32_t>(rows_pulled_ - start.frame);
+    rows_pulled_ = start.frame;
+    // Noted again as they are mixed again.
+    block_starts_noted_ = i;
+    QueueOf(Stream::kSounds).Clear();
+    return went;
+  }
+  return 0;
 }
 
 void SoundStage::Render(std::span<int16_t> stereo) {

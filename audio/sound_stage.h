@@ -50,6 +50,12 @@ class SoundStage {
   // The next frames as a listener hears them, rows and beep together, for
   // tests and benchmarks; takes both streams from then on.
   void Render(std::span<int16_t> stereo);
+  // Goes back at most `frames` frames in the rows' stream, to the start of a
+  // block pulled since it was taken, with the rows' voices and the limiter
+  // as they were there: the frames pulled next are mixed afresh from there,
+  // with every change of volume or rate made since. How many frames it went
+  // back; none while the beep's stream is taken, which is not gone back.
+  int32_t GoBack(int32_t frames);
 
  private:
   // A first-in first-out queue of 16-bit samples that never allocates once
@@ -76,9 +82,29 @@ class SoundStage {
   void RenderBlock(Stream pulled, size_t samples);
   SampleQueue& QueueOf(Stream stream) { return queues_[IndexOf(stream)]; }
 
+  // Where a block of the rows' stream began: the frames pulled before it,
+  // and what GoBack puts back to mix it again.
+  struct BlockStart {
+    int64_t frame = 0;
+    Mixer::Positions voices;
+    PeakLimiter limiter;
+  };
+  // Block starts kept: 100 ms of the sounds' stream pulled 10 ms at a time
+  // begins about 20 blocks.
+  static constexpr size_t kBlockStartsKept = 48;
+  // Notes where the block about to be rendered begins, while only the rows'
+  // stream is taken.
+  void NoteBlockStart();
+
   Mixer rows_;
   Mixer beep_;
   PeakLimiter limiter_;
+  // The rows' stream's frames pulled since it was taken, and the last block
+  // starts, oldest first, in a ring.
+  int64_t rows_pulled_ = 0;
+  std::vector<BlockStart> block_starts_ = std::vector<BlockStart>(kBlockStartsKept);
+  size_t first_block_start_ = 0;
+  size_t block_starts_noted_ = 0;
   std::array<float, 2 * kBlockFrames> rows_mix_{};
   std::array<float, 2 * kBlockFrames> beep_mix_{};
   std::array<int16_t, 2 * kBlockFrames> block_{};

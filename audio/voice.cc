@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -194,7 +195,8 @@ Voice::Voice(Voice&& other) noexcept
     : buffer_(std::exchange(other.buffer_, 0)),
       source_(std::exchange(other.source_, 0)),
       written_rate_(other.written_rate_),
-      level_(other.level_) {}
+      level_(other.level_),
+      start_(other.start_.load()) {}
 
 Voice::~Voice() {
   if (source_ != 0) {
@@ -210,6 +212,8 @@ void Voice::Play(bool loop, double gain_factor) {
   // Stopping first makes a sounding slot start over too.
   alSourceStop(source_);
   alSourcePlay(source_);
+  static std::atomic<uint64_t> starts = 0;
+  start_.store(++starts, std::memory_order_release);
 }
 
 void Voice::SetRate(int32_t rate) {
@@ -220,6 +224,14 @@ void Voice::SetRate(int32_t rate) {
 void Voice::SetGainFactor(double gain_factor) {
   alSourcef(source_, AL_GAIN, static_cast<float>(gain_factor * level_));
 }
+
+double Voice::Offset() const {
+  ALdouble offset = 0.0;
+  alGetSourcedvSOFT(source_, AL_SAMPLE_OFFSET, &offset);
+  return offset;
+}
+
+void Voice::Seek(double offset) { alSourcedSOFT(source_, AL_SAMPLE_OFFSET, offset); }
 
 bool Voice::IsPlaying() const {
   ALint state = AL_STOPPED;

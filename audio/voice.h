@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -44,6 +45,13 @@ class Voice {
   // An amplitude factor, 1 for the written level.
   void SetGainFactor(double gain_factor);
   bool IsPlaying() const;
+  // Which start of a voice this is: each Play, of any voice, has a number of
+  // its own; 0 before the first. Read on any thread.
+  uint64_t Start() const { return start_.load(std::memory_order_acquire); }
+  // Where the voice is in its samples, a fraction of a sample included.
+  double Offset() const;
+  // Goes to `offset` in its samples; a sounding voice goes on from there.
+  void Seek(double offset);
 
  private:
   Voice(ALuint buffer, ALuint source, int32_t written_rate, float level)
@@ -57,6 +65,7 @@ class Voice {
   ALuint source_;
   int32_t written_rate_;
   float level_;
+  std::atomic<uint64_t> start_ = 0;
 };
 
 }  // namespace lullbrook

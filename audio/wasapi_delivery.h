@@ -50,6 +50,9 @@ class WasapiDelivery final : public StreamDelivery {
   // stream that flows is heard once the little it queued has played (its
   // buffer, 40 ms): shared mode cannot take back what it was given.
   void SetSounding(Stream stream, bool sounding) override;
+  // Nothing to do: a change of volume or rate, too, is heard once the
+  // buffer has played.
+  void Remix(Stream) override {}
   // Reads the alarm's session's volume and mute and the output's master
   // volume and mute, never changing them; the answer is in Hearing() a
   // moment later, kUnknown until then.
