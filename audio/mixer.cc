@@ -67,6 +67,9 @@ Mixer::Positions Mixer::Where() const {
   Positions where;
   const std::lock_guard<std::mutex> hold(device_lock_);
   if (!device_) return where;
+  // The thread's own context is put back after: a rendering thread that
+  // ends with a context current has OpenAL Soft warn of a leak.
+  ALCcontext* const before = alcGetThreadContext();
   device_->MakeCurrent();
   for (const auto& [slot, voice] : voices_) {
     if (!voice.IsPlaying()) continue;
@@ -76,6 +79,7 @@ Mixer::Positions Mixer::Where() const {
     }
     where.at[where.count++] = {slot, voice.Start(), voice.Offset()};
   }
+  alcSetThreadContext(before);
   return where;
 }
 
