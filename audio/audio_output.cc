@@ -97,10 +97,9 @@ struct AudioOutput::State {
     if (delivery) delivery->SetSounding(stream, MixerOf(stream).AnySounding());
   }
 
-  // Has a change of volume or rate heard at once on a stream that flows.
-  void Remix(Stream stream) {
-    if (delivery) delivery->Remix(stream);
-  }
+  // Has a change of volume or rate heard at once on a stream that flows;
+  // whether it was.
+  bool Remix(Stream stream) { return delivery && delivery->Remix(stream); }
 
   // Sets the slot's volume, heard once the stream is remixed.
   void SetVolume(SlotId slot, Voice& voice, Loaded& loaded, int32_t volume) {
@@ -204,7 +203,10 @@ void AudioOutput::FreeSlot(SlotId slot) {
   if (found == state_->loaded.end()) return;
   const Stream stream = found->second.stream;
   state_->loaded.erase(found);
-  if (state_->MixerOf(stream).Free(slot)) state_->Changed(stream);
+  if (!state_->MixerOf(stream).Free(slot)) return;
+  // The rows that sound on go on without a jump where they can; the last
+  // voice gone corks the stream.
+  if (!state_->MixerOf(stream).AnySounding() || !state_->Remix(stream)) state_->Changed(stream);
 }
 
 void AudioOutput::PlaySlot(SlotId slot, Looping looping, int32_t volume) {

@@ -58,6 +58,8 @@ class AudioOutput {
   // memory that cannot be had, leaves the slot empty and returns false.
   [[nodiscard]] bool WriteSlot(SlotId slot, int32_t capacity, int32_t sample_rate,
                                const SampleWriter& write);
+  // Silent at once: on the rows' stream the sound already queued is mixed
+  // again without the slot, from the same places in the sounds that play on.
   void FreeSlot(SlotId slot);
   // Sets the volume as SetSlotVolume does, then starts from the first sample.
   void PlaySlot(SlotId slot, Looping looping, int32_t volume);

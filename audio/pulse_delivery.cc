@@ -126,15 +126,17 @@ void PulseDelivery::SetSounding(Stream stream, bool sounding) {
   pa_threaded_mainloop_unlock(mainloop_);
 }
 
-void PulseDelivery::Remix(Stream stream) {
+bool PulseDelivery::Remix(Stream stream) {
   pa_threaded_mainloop_lock(mainloop_);
   const size_t frame_bytes = pa_frame_size(&kSampleSpec);
+  size_t bytes = 0;
   if (stage_ != nullptr && flowing_[IndexOf(stream)] && stream == Stream::kSounds) {
     const int32_t frames = stage_->GoBack(static_cast<int32_t>(TargetBytes() / frame_bytes));
-    const size_t bytes = static_cast<size_t>(frames) * frame_bytes;
+    bytes = static_cast<size_t>(frames) * frame_bytes;
     if (bytes > 0) Write(stream, bytes, PA_SEEK_RELATIVE, -static_cast<int64_t>(bytes));
   }
   pa_threaded_mainloop_unlock(mainloop_);
+  return bytes > 0;
 }
 
 void PulseDelivery::Settle(Opening outcome) {

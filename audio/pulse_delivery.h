@@ -47,7 +47,7 @@ class PulseDelivery final : public StreamDelivery {
   // again from where each block of it began and written over what was
   // queued: the server takes what it has not yet read, and PulseAudio rewinds
   // its sink for what it had.
-  void Remix(Stream stream) override;
+  bool Remix(Stream stream) override;
   // Asks the server how the alarm's stream and its output stand in the
   // mixer; the answer is in Hearing() a moment later (a few milliseconds on
   // a server that answers at all), kUnknown until then.

@@ -29,11 +29,11 @@ class StreamDelivery {
   // Whether anything sounds on `stream`; called after every change to the
   // stream's voices, so that the change is heard at once.
   virtual void SetSounding(Stream stream, bool sounding) = 0;
-  // Has a change of volume or rate on a sounding `stream` heard at once
-  // where the delivery can: what it already queued is mixed again, going
-  // on from the same places in the sounds. Elsewhere the change follows
-  // what was queued.
-  virtual void Remix(Stream stream) = 0;
+  // Has a change of volume or rate, or a voice freed, on a sounding
+  // `stream` heard at once where the delivery can: what it already queued
+  // is mixed again, going on from the same places in the sounds. Whether it
+  // could; where it could not, a volume or rate follows what was queued.
+  virtual bool Remix(Stream stream) = 0;
   // Asks how the alarm's stream and its output stand in the system's mixer;
   // the answer is in Hearing() a moment later, kUnknown until then.
   virtual void CheckAlarmHearing() = 0;

@@ -52,7 +52,7 @@ class WasapiDelivery final : public StreamDelivery {
   void SetSounding(Stream stream, bool sounding) override;
   // Nothing to do: a change of volume or rate, too, is heard once the
   // buffer has played.
-  void Remix(Stream) override {}
+  bool Remix(Stream) override { return false; }
   // Reads the alarm's session's volume and mute and the output's master
   // volume and mute, never changing them; the answer is in Hearing() a
   // moment later, kUnknown until then.

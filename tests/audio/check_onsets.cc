@@ -4,9 +4,11 @@
 // - the tone, the beep and the brown row each begin, after silence, with
 //   their first samples as written: nothing of them is lost;
 // - once the tone beside the brown row is stopped, the brown row plays on
-//   alone, exactly, and it jumps ahead right where the tone ends: the sound
-//   queued behind the STOP was replaced, not played out first.
-// Usage: check_onsets RECORDING
+//   alone, exactly, without a jump where the tone ends, and the tone is heard
+//   for as long as it played (PLAYED_MS, from its PLAY to its STOP), not
+//   100 ms longer: the sound queued behind the STOP was mixed again without
+//   it, not played out first.
+// Usage: check_onsets RECORDING PLAYED_MS
 // Exits 0 when all holds, 1 when not, and 3 when not while the recording
 // shows a dropout, so that the caller may take the recording again.
 #include <algorithm>
@@ -38,6 +40,10 @@ constexpr int32_t kRounding = 2;
 constexpr size_t kLimiterDelay = PeakLimiter::kLookAheadFrames;
 // Samples compared at a time to place the brown row.
 constexpr size_t kWindow = 256;
+// How far the tone's heard length may be from its played length: the sound
+// server's latency after the PLAY and after the STOP differ by a few
+// milliseconds, where a STOP played out behind the queue ends 100 ms late.
+constexpr double kHeardLengthSlackMs = 40.0;
 
 // The stretches of the recording between runs of kPartGap exact zeros, each
 // from its first sample that is not zero.
@@ -115,7 +121,15 @@ std::optional<Splice> BrownAloneAtTheEnd(std::span<const int16_t> part, const Br
   return std::nullopt;
 }
 
-bool StopReplacedTheQueue(std::span<const int16_t> part) {
+// Where the brown row, from its first sample, stops being heard alone: where
+// the tone beside it begins.
+size_t ToneStart(std::span<const int16_t> part, const BrownRow& brown) {
+  size_t at = 0;
+  while (at < part.size() && std::abs(part[at] - brown.At(at)) <= kRounding) ++at;
+  return at;
+}
+
+bool StopHeardAtOnce(std::span<const int16_t> part, double played_ms) {
   const BrownRow brown;
   if (!BeginsAsWritten("brown row", part, brown.First(kOnsetSamples), kRounding)) return false;
   const std::optional<Splice> alone = BrownAloneAtTheEnd(part, brown);
@@ -135,16 +149,18 @@ bool StopReplacedTheQueue(std::span<const int16_t> part) {
   }
   const int32_t tone_peak =
       static_cast<int32_t>(std::lrint(28000 * GainFactorOf(test_support::kBesideToneVolume)));
+  const double heard_ms = static_cast<double>(alone->at - ToneStart(part, brown)) / 44.1;
   std::printf(
-      "check_onsets: the tone ends at %.1f ms into the brown row, which plays on alone, "
-      "jumping ahead from sample %zu to %zu of its sound (%.1f ms); the tone before it peaks "
-      "at %d\n",
-      alone->at / 44.1, alone->at + before, alone->at + alone->shift,
+      "check_onsets: the tone ends at %.1f ms into the brown row, heard for %.1f ms of the "
+      "%.1f ms it played; the brown row plays on alone from sample %zu of its sound, where "
+      "before the tone's end it was at %zu (%.1f ms apart); the tone before it peaks at %d\n",
+      alone->at / 44.1, heard_ms, played_ms, alone->at + alone->shift, alone->at + before,
       (alone->shift - before) / 44.1, least);
-  return before < alone->shift && least >= tone_peak / 2 && least <= tone_peak + kRounding;
+  return before == alone->shift && std::abs(heard_ms - played_ms) <= kHeardLengthSlackMs &&
+         least >= tone_peak / 2 && least <= tone_peak + kRounding;
 }
 
-int CheckOnsets(const char* path) {
+int CheckOnsets(const char* path, double played_ms) {
   const std::vector<int16_t> recording = ReadRawRecording(path);
   const auto parts = PartsOf(recording);
   if (parts.size() != 3) {
@@ -154,7 +170,7 @@ int CheckOnsets(const char* path) {
   const std::vector<int16_t> tone = test_support::OnsetScriptSamples(test_support::kOnsetTone);
   const std::vector<int16_t> beep = test_support::OnsetScriptSamples(kAlarmBeepRecipe);
   const bool held = BeginsAsWritten("tone", parts[0], tone) &
-                    BeginsAsWritten("beep", parts[1], beep) & StopReplacedTheQueue(parts[2]);
+                    BeginsAsWritten("beep", parts[1], beep) & StopHeardAtOnce(parts[2], played_ms);
   if (held) return 0;
   return ZeroRunsInside(recording, kRate).empty() ? 1 : 3;
 }
@@ -163,6 +179,6 @@ int CheckOnsets(const char* path) {
 }  // namespace lullbrook
 
 int main(int argc, char** argv) {
-  if (argc != 2) return std::fprintf(stderr, "usage: check_onsets RECORDING\n"), 2;
-  return lullbrook::CheckOnsets(argv[1]);
+  if (argc != 3) return std::fprintf(stderr, "usage: check_onsets RECORDING PLAYED_MS\n"), 2;
+  return lullbrook::CheckOnsets(argv[1], std::atof(argv[2]));
 }

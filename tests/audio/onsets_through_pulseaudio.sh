@@ -10,9 +10,9 @@ source "$(dirname "$0")/../support/sound_server.sh"
 trap StopSoundServer EXIT
 
 PlayAndCheck() {
-  local recording="$SOUND_SERVER_DIR/onsets.raw"
-  RecordSinkWhile "$recording" "$play_onsets" || return 1
-  "$check_onsets" "$recording"
+  local recording="$SOUND_SERVER_DIR/onsets.raw" played="$SOUND_SERVER_DIR/played"
+  RecordSinkWhile "$recording" "$play_onsets" > "$played" || return 1
+  "$check_onsets" "$recording" "$(cat "$played")"
 }
 
 StartSoundServer

@@ -3,7 +3,8 @@
 // on a row; the alarm's beep; then a brown row, the tone beside it, a STOP
 // of the tone while the brown row plays on, and a STOP of the brown row.
 // The rows' sounds are written into their slots in place, as a PLAY writes
-// them.
+// them. Prints how long the tone beside the brown row played, in
+// milliseconds from its PLAY to its STOP.
 #include <chrono>
 #include <cstdio>
 #include <span>
@@ -55,9 +56,12 @@ int PlayOnsets() {
   output->PlaySlot(kBrownSlot, Looping::kForever, test_support::kBrownRowVolume);
   Wait();
   if (!WriteRow(*output, kToneSlot, tone)) return 1;
+  const auto played = std::chrono::steady_clock::now();
   output->PlaySlot(kToneSlot, Looping::kForever, test_support::kBesideToneVolume);
   Wait();
   output->FreeSlot(kToneSlot);
+  std::printf("%.1f\n", std::chrono::duration<double, std::milli>(
+                            std::chrono::steady_clock::now() - played).count());
   Wait();
   output->FreeSlot(kBrownSlot);
   Wait();
