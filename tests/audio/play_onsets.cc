@@ -60,8 +60,9 @@ int PlayOnsets() {
   output->PlaySlot(kToneSlot, Looping::kForever, test_support::kBesideToneVolume);
   Wait();
   output->FreeSlot(kToneSlot);
-  std::printf("%.1f\n", std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - played).count());
+  std::printf(
+      "%.1f\n",
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - played).count());
   Wait();
   output->FreeSlot(kBrownSlot);
   Wait();

@@ -104,13 +104,12 @@ TEST_P(GoingBackOverAChange, MixesAgainAsIfTheChangeCameWhereItWentBackTo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, GoingBackOverAChange,
-    testing::Values(
-        ChangeCase{"Volume", [](Mixer& rows) { rows.Find(kRow)->SetGainFactor(0.1); }},
-        ChangeCase{"Rate", [](Mixer& rows) { rows.Find(kRow)->SetRate(kRate / 2); },
-                   PeakLimiter::kLookAheadFrames + 24},
-        // A row started since starts where the stage went back to.
-        ChangeCase{"Start", [](Mixer& rows) { rows.Find(kOtherRow)->Play(true, 0.5); }},
-        ChangeCase{"Free", [](Mixer& rows) { rows.Free(kRow); }}),
+    testing::Values(ChangeCase{"Volume", [](Mixer& rows) { rows.Find(kRow)->SetGainFactor(0.1); }},
+                    ChangeCase{"Rate", [](Mixer& rows) { rows.Find(kRow)->SetRate(kRate / 2); },
+                               PeakLimiter::kLookAheadFrames + 24},
+                    // A row started since starts where the stage went back to.
+                    ChangeCase{"Start", [](Mixer& rows) { rows.Find(kOtherRow)->Play(true, 0.5); }},
+                    ChangeCase{"Free", [](Mixer& rows) { rows.Free(kRow); }}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
 TEST_F(GoingBack, GoesBackNoFurtherThanAskedOrThanTheStreamWasTaken) {

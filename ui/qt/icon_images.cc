@@ -42,7 +42,8 @@ std::optional<QImage> BitmapImage(std::span<const uint8_t> bitmap) {
   }
   const size_t row_bytes = static_cast<size_t>(width) * 4;
   const size_t pixels_at = Read32(bitmap, 0);
-  if (pixels_at > bitmap.size() || (bitmap.size() - pixels_at) / row_bytes < static_cast<size_t>(height)) {
+  if (pixels_at > bitmap.size() ||
+      (bitmap.size() - pixels_at) / row_bytes < static_cast<size_t>(height)) {
     return std::nullopt;
   }
   // Blue, green, red, alpha in memory: Qt's ARGB32 on a little-endian machine.

@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
-
 #include <vector>
 
 #include "assets/picture_files.h"
