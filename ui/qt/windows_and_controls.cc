@@ -22,10 +22,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "ui/qt/frame_centring.h"
-#include "ui/qt/icon_images.h"
 #include "ui/qt/title_bar.h"
 #include "ui/qt/toolkit_state.h"
 #include "ui/toolkit.h"
@@ -46,30 +44,6 @@ const char* ImageFormatOf(std::span<const uint8_t> image_file) {
   const bool png = image_file.size() >= kPngStart.size() &&
                    std::equal(kPngStart.begin(), kPngStart.end(), image_file.begin());
   return png ? "PNG" : "ICO";
-}
-
-// The first image of an icon file or a PNG; a null image when it reads none.
-QImage FirstImageOf(std::span<const uint8_t> image_file) {
-  const std::vector<QImage> icon_images = ReadIconImages(image_file);
-  if (!icon_images.empty()) return icon_images.front();
-  QImage image;
-  image.loadFromData(ToQByteArray(image_file), ImageFormatOf(image_file));
-  return image;
-}
-
-// The images of an icon file, every size it holds.
-std::vector<QImage> ImagesOfIcon(std::span<const uint8_t> icon_file) {
-  std::vector<QImage> images = ReadIconImages(icon_file);
-  if (!images.empty()) return images;
-  QByteArray bytes = ToQByteArray(icon_file);
-  QBuffer buffer(&bytes);
-  QImageReader reader(&buffer, "ico");
-  for (int i = 0; i < reader.imageCount(); ++i) {
-    if (!reader.jumpToImage(i)) break;
-    QImage image = reader.read();
-    if (!image.isNull()) images.push_back(std::move(image));
-  }
-  return images;
 }
 
 // A window that belongs with another is a dialog: X11 window managers are
@@ -188,7 +162,14 @@ bool Toolkit::SetApplicationIcon(std::span<const uint8_t> icon_file,
                                  std::span<const uint8_t> double_size_icon_file) {
   QIcon icon;
   for (const auto file : {icon_file, double_size_icon_file}) {
-    for (const QImage& image : ImagesOfIcon(file)) icon.addPixmap(QPixmap::fromImage(image));
+    QByteArray bytes = ToQByteArray(file);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "ico");
+    for (int i = 0; i < reader.imageCount(); ++i) {
+      if (!reader.jumpToImage(i)) break;
+      QImage image = reader.read();
+      if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
   }
   if (icon.isNull()) return false;
   QApplication::setWindowIcon(icon);
@@ -412,17 +393,18 @@ void Toolkit::SetControlFont(ControlId control, FontId font) {
 }
 
 bool Toolkit::LoadPicture(PictureId picture, std::span<const uint8_t> icon_file) {
-  const QImage image = FirstImageOf(icon_file);
-  if (image.isNull()) return false;
+  QImage image;
+  if (!image.loadFromData(ToQByteArray(icon_file), "ICO")) return false;
   state_->pictures.insert_or_assign(picture, Picture(QPixmap::fromImage(image)));
   return true;
 }
 
 bool Toolkit::AddDoubleSizePicture(PictureId picture, std::span<const uint8_t> image_file) {
   auto found = state_->pictures.find(picture);
-  if (found == state_->pictures.end()) return false;
-  const QImage image = FirstImageOf(image_file);
-  if (image.isNull()) return false;
+  QImage image;
+  if (found == state_->pictures.end() ||
+      !image.loadFromData(ToQByteArray(image_file), ImageFormatOf(image_file)))
+    return false;
   found->second.SetDoubleSize(QPixmap::fromImage(image));
   return true;
 }
