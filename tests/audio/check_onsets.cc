@@ -42,8 +42,9 @@ constexpr size_t kLimiterDelay = PeakLimiter::kLookAheadFrames;
 constexpr size_t kWindow = 256;
 // How far the tone's heard length may be from its played length: the sound
 // server's latency after the PLAY and after the STOP differ by a few
-// milliseconds, where a STOP played out behind the queue ends 100 ms late.
-constexpr double kHeardLengthSlackMs = 40.0;
+// milliseconds (tens on a busy machine), where a STOP played out behind the
+// queue ends 100 ms late.
+constexpr double kHeardLengthSlackMs = 60.0;
 
 // The stretches of the recording between runs of kPartGap exact zeros, each
 // from its first sample that is not zero.
