@@ -70,8 +70,9 @@ class AudioOutput {
   // A rate or volume is heard at once, as a PLAY or a free is: the rows'
   // sound already queued for the sound server is mixed again from the same
   // places in the sounds, so a slider's drag or the sleep timer's fade moves
-  // nothing on. The beep's and WASAPI's are heard once what was queued has
-  // played (40 ms with WASAPI).
+  // nothing on. The beep's, the rows' while the beep's stream flows, and
+  // every one on Windows are heard once what was queued has played (100 ms;
+  // WASAPI's 40 ms).
   void SetSlotVolume(SlotId slot, int32_t volume);
   // An amplitude factor (clamped to 0..1) that every slot on `stream` plays
   // at on top of its own volume, now and when started later: the rows' master
