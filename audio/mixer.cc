@@ -63,14 +63,31 @@ void Mixer::Render(float* frames, int32_t frame_count) const {
   }
 }
 
+namespace {
+
+// Makes a device's context current on this thread for as long as it lasts,
+// then puts back the thread's own: a rendering thread that ends with a
+// context current has OpenAL Soft warn of a leak.
+class CurrentFor {
+ public:
+  explicit CurrentFor(const MixerDevice& device) : before_(alcGetThreadContext()) {
+    device.MakeCurrent();
+  }
+  ~CurrentFor() { alcSetThreadContext(before_); }
+  CurrentFor(const CurrentFor&) = delete;
+  CurrentFor& operator=(const CurrentFor&) = delete;
+
+ private:
+  ALCcontext* before_;
+};
+
+}  // namespace
+
 Mixer::Positions Mixer::Where() const {
   Positions where;
   const std::lock_guard<std::mutex> hold(device_lock_);
   if (!device_) return where;
-  // The thread's own context is put back after: a rendering thread that
-  // ends with a context current has OpenAL Soft warn of a leak.
-  ALCcontext* const before = alcGetThreadContext();
-  device_->MakeCurrent();
+  const CurrentFor current(*device_);
   for (const auto& [slot, voice] : voices_) {
     if (!voice.IsPlaying()) continue;
     if (where.count == Positions::kMost) {
@@ -79,7 +96,6 @@ Mixer::Positions Mixer::Where() const {
     }
     where.at[where.count++] = {slot, voice.Start(), voice.Offset()};
   }
-  alcSetThreadContext(before);
   return where;
 }
 
@@ -93,6 +109,17 @@ void Mixer::GoBack(const Positions& where) {
     Voice& voice = found->second;
     if (voice.Start() == position.start && voice.IsPlaying()) voice.Seek(position.offset);
   }
+}
+
+void Mixer::RestartNewVoices() {
+  const uint64_t latest = Voice::LatestStart();
+  const std::lock_guard<std::mutex> hold(device_lock_);
+  if (!device_) return;
+  const CurrentFor current(*device_);
+  for (auto& [slot, voice] : voices_) {
+    if (voice.Start() > starts_seen_ && voice.IsPlaying()) voice.Seek(0.0);
+  }
+  starts_seen_ = latest;
 }
 
 bool Mixer::EnsureDevice() {

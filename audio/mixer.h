@@ -75,6 +75,10 @@ class Mixer {
   // Puts each voice that sounds on from the same start back where `where`
   // found it; voices started, stopped or freed since are left as they are.
   void GoBack(const Positions& where);
+  // Has every voice started since the last call begin again at its first
+  // sample, for a mix that starts afresh: rendering may have moved it on
+  // between its start and now, into sound that is thrown away.
+  void RestartNewVoices();
 
  private:
   // Gives `slot` the voice `make` makes, with the device open and current.
@@ -85,6 +89,8 @@ class Mixer {
   std::unique_ptr<MixerDevice> device_;
   SourceSettings settings_;
   std::map<SlotId, Voice> voices_;
+  // The latest start RestartNewVoices saw.
+  uint64_t starts_seen_ = 0;
 };
 
 }  // namespace lullbrook

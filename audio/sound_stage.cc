@@ -60,6 +60,7 @@ void SoundStage::Pull(Stream stream, std::span<int16_t> stereo) {
 void SoundStage::SetTaken(Stream stream, bool taken) {
   taken_[IndexOf(stream)] = taken;
   QueueOf(stream).Clear();
+  if (taken) MixerOf(stream).RestartNewVoices();
   if (stream == Stream::kSounds) rows_pulled_ = 0;
   block_starts_noted_ = 0;
 }

@@ -42,7 +42,8 @@ class SoundStage {
   // stream rendered meanwhile wait for it, if it is taken.
   void Pull(Stream stream, std::span<int16_t> stereo);
   // Whether `stream`'s frames are taken; a stream not taken has its frames
-  // thrown away, and starts afresh when taken again.
+  // thrown away. Taken (again), it starts afresh, and voices started since
+  // it was last taken begin at their first sample.
   void SetTaken(Stream stream, bool taken);
   // Starts the mix from silence: nothing rendered before is left in the
   // limiter's delay. For when neither stream is taken.

@@ -62,6 +62,9 @@ void AdviseHugePages([[maybe_unused]] void* start, [[maybe_unused]] size_t bytes
 #endif
 }
 
+// How many times voices were started, counted as each starts.
+std::atomic<uint64_t> starts = 0;
+
 // The mapping functions, asked for once.
 const std::optional<StorageMapping>& Mapping() {
   static const std::optional<StorageMapping> mapping = OfferedMapping();
@@ -212,9 +215,10 @@ void Voice::Play(bool loop, double gain_factor) {
   // Stopping first makes a sounding slot start over too.
   alSourceStop(source_);
   alSourcePlay(source_);
-  static std::atomic<uint64_t> starts = 0;
   start_.store(++starts, std::memory_order_release);
 }
+
+uint64_t Voice::LatestStart() { return starts.load(std::memory_order_acquire); }
 
 void Voice::SetRate(int32_t rate) {
   if (rate <= 0) return;

@@ -48,6 +48,8 @@ class Voice {
   // Which start of a voice this is: each Play, of any voice, has a number of
   // its own; 0 before the first. Read on any thread.
   uint64_t Start() const { return start_.load(std::memory_order_acquire); }
+  // The number the latest start of any voice had.
+  static uint64_t LatestStart();
   // Where the voice is in its samples, a fraction of a sample included.
   double Offset() const;
   // Goes to `offset` in its samples; a sounding voice goes on from there.

@@ -121,6 +121,28 @@ TEST_F(GoingBack, GoesBackNoFurtherThanAskedOrThanTheStreamWasTaken) {
   EXPECT_EQ(pulled_.stage().GoBack(kQueuedFrames), 0);
 }
 
+// A server's request can come between a PLAY and the replacement of what was
+// queued, and take the new row's first frames into sound that is thrown
+// away: taken afresh, the stream has the row begin at its first sample all
+// the same, as if started just then (after the limiter's delay, which still
+// holds what was thrown away).
+TEST_F(GoingBack, ARowStartedBeforeTheStreamIsTakenAfreshBeginsThereAtItsFirstSample) {
+  pulled_.Pull(kRequestFrames);
+  pulled_.Rows().Find(kOtherRow)->Play(true, 0.5);
+  pulled_.Pull(kRequestFrames);
+  pulled_.stage().SetTaken(Stream::kSounds, true);
+  const std::vector<int16_t> taken = pulled_.Pull(kRequestFrames);
+
+  PulledStage straight;
+  ASSERT_TRUE(straight.ready());
+  straight.Pull(2 * kRequestFrames);
+  straight.stage().SetTaken(Stream::kSounds, true);
+  straight.Rows().Find(kOtherRow)->Play(true, 0.5);
+  const std::vector<int16_t> expected = straight.Pull(kRequestFrames);
+  const auto from = static_cast<ptrdiff_t>(2 * PeakLimiter::kLookAheadFrames);
+  EXPECT_TRUE(std::equal(taken.begin() + from, taken.end(), expected.begin() + from));
+}
+
 // The beep's stream, when taken, is not gone back with the rows'.
 TEST_F(GoingBack, DoesNotGoBackWhileTheBeepsStreamIsTaken) {
   pulled_.stage().SetTaken(Stream::kAlarm, true);
